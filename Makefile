@@ -1,0 +1,40 @@
+# `make run` builds a Release binary and runs the tour; `make test` builds and runs
+# every test twice: a normal build and an AddressSanitizer + UBSan build.
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc)
+CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all build run test test-normal test-sanitize bench install clean format
+
+all: build
+
+build/build.ninja build/Makefile:
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+build: build/$(if $(CMAKE_GEN),build.ninja,Makefile)
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/mirvel examples/tour.mvl
+
+build-asan/build.ninja build-asan/Makefile:
+	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON
+
+test-normal: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: build-asan/$(if $(CMAKE_GEN),build.ninja,Makefile)
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+test: test-normal test-sanitize
+
+bench: build
+	bash bench/run.sh
+
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin
+	install -m 755 build/mirvel $(DESTDIR)$(PREFIX)/bin/mirvel
+
+clean:
+	rm -rf build build-asan

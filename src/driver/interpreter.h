@@ -1,0 +1,81 @@
+// Interpreter: owns everything one run needs. There are no mutable globals; tests
+// and fuzz targets create a fresh Interpreter per script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "runtime/name_table.h"
+#include "runtime/reporter.h"
+#include "runtime/variables.h"
+
+namespace mirvel {
+
+class Interpreter : public Reporter {
+public:
+    // Statement lists end when the program counter is set to this value.
+    static constexpr int32_t kStopPc = 99999999;
+    // Syntax error increases from the parser stop here.
+    static constexpr int32_t kMaxSyntaxErrors = 65535;
+
+    Interpreter(Platform platform, bool batch_mode);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    Platform& platform() { return platform_; }
+    Console& console() { return *platform_.console; }
+    Keyboard& keyboard() { return *platform_.keyboard; }
+    Clock& clock() { return *platform_.clock; }
+    Process& process() { return *platform_.process; }
+    Random& random() { return platform_.random; }
+    bool batch_mode() const { return batch_mode_; }
+
+    // The one reporting path for script errors: the message at the cursor in the
+    // current colours, then a line end.
+    void report(std::string_view message) override;
+    // A stopping runtime error: the current statement list ends after this statement.
+    void stop() { pc = kStopPc; }
+    // Counts a syntax error for the parser (capped at kMaxSyntaxErrors).
+    void count_syntax_error() {
+        if (syntax_errors < kMaxSyntaxErrors) ++syntax_errors;
+    }
+
+    // Colours: the console's and the remembered ones that PRINT restores.
+    void set_foreground(int colour);
+    void set_background(int colour);
+    int remembered_foreground = 7;
+    int remembered_background = 0;
+
+    // ---- run-wide tables (created in run order by run_source) ----
+    VariableTable variables;
+    NameTable main_labels;
+    NameTable type_instances;  // lower-cased variable name -> TYPE name
+    NameTable string_decls;    // lower-cased variable name -> "1"
+    CallFrames frames;
+    int32_t call_depth = 0;
+
+    // ---- parse state ----
+    int32_t syntax_errors = 0;
+
+    // ---- execution state ----
+    int32_t pc = 0;
+
+    // SYSTEM ends the process from anywhere with this code once the run unwinds.
+    void request_exit(int code) {
+        exit_requested_ = true;
+        exit_code_ = code;
+    }
+    bool exit_requested() const { return exit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+private:
+    Platform platform_;
+    bool batch_mode_ = false;
+    bool exit_requested_ = false;
+    int exit_code_ = 0;
+};
+
+}  // namespace mirvel

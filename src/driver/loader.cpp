@@ -1,0 +1,86 @@
+// Import expansion is purely textual: it runs before tokenizing, so an import
+// line inside a comment or a multi-line string is still spliced.
+#include "driver/loader.h"
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "runtime/reporter.h"
+
+namespace mirvel {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view trim_spaces(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// The quoted file name of an import line, or nothing when the line is not one.
+bool import_name(std::string_view line, std::string_view& name) {
+    std::string_view test = trim_spaces(line);
+    if (test.size() < 6 || lower(test.substr(0, 6)) != "import") return false;
+    if (test.size() > 6 && test[6] != ' ' && test[6] != '\t' && test[6] != '"') return false;
+    std::string_view rest = trim_spaces(test.substr(6));
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return false;
+    name = rest.substr(1, rest.size() - 2);
+    return true;
+}
+
+}  // namespace
+
+bool ImportList::contains(std::string_view lower_path) const {
+    return std::find(paths.begin(), paths.end(), lower_path) != paths.end();
+}
+
+std::string script_directory(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string_view::npos) return {};
+    return std::string(path.substr(0, slash + 1));
+}
+
+std::string expand_imports(std::string_view text, std::string_view base_directory,
+                           ImportList& imports, Reporter& reporter) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        std::string_view name;
+        if (!import_name(line, name)) {
+            out.append(line);
+            out.push_back('\n');
+            continue;
+        }
+        bool absolute = name.find(':') != std::string_view::npos ||
+                        (!name.empty() && (name[0] == '/' || name[0] == '\\'));
+        std::string path = absolute ? std::string(name) : std::string(base_directory) + std::string(name);
+        std::string key = lower(path);
+        if (imports.contains(key)) continue;
+        // Recorded before reading, so a file that fails to load is not tried again.
+        imports.paths.push_back(std::move(key));
+        std::string contents = read_whole_file(path);
+        if (contents.empty()) {
+            reporter.report("Import error: Could not read file \"" + path + "\"");
+            continue;
+        }
+        out += expand_imports(contents, script_directory(path), imports, reporter);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+}  // namespace mirvel

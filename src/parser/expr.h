@@ -1,0 +1,97 @@
+// Expression trees. Built once by the parser; the evaluator walks them and never
+// sees tokens. Everything that cannot change at run time is resolved here:
+// operators are an enum, named constants a constant id, variables an interned id,
+// built-in calls a function id.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirvel {
+
+enum class ExprKind : int32_t {
+    Number = 0,
+    String = 1,
+    Name = 2,
+    Operator = 3,
+    Call = 4,
+    Boolean = 5,
+    Imaginary = 6,
+    Rational = 7,
+};
+
+// The only operator texts the evaluator knows: "or", "xor", "and", "not", "=",
+// "<>", "<", ">", "<=", ">=", "&", "+", "-", "*", "/", backslash, "mod", "^".
+enum class OpKind : uint8_t {
+    Or,
+    Xor,
+    And,
+    Not,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Concat,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Pow,
+};
+
+// Named constants, in the order they are tried.
+enum class ConstantId : int8_t {
+    None = -1,
+    Pi,
+    Tau,
+    Euler,
+    Epsilon,
+    Null,
+    Inf,
+    Nan,
+    Date,
+    Time,
+    Timer,
+    Rnd,
+};
+
+struct ExprNode;
+using ExprPtr = std::unique_ptr<ExprNode>;
+
+struct ExprNode {
+    ExprKind kind = ExprKind::Number;
+
+    // Number: the literal. Imaginary: the imaginary part (the real part is 0).
+    double number = 0.0;
+    // Rational, normalised when built.
+    int64_t ratNum = 0;
+    int64_t ratDen = 1;
+    // Boolean literal.
+    bool boolean = false;
+    // String: the literal (also a whole-array argument's name). Name: the trimmed
+    // name as written. Call: the lower-cased name ("a.x" for a(i).x). Operator: the
+    // operator text.
+    std::string text;
+
+    // Operator: left is empty for "not".
+    OpKind op = OpKind::Add;
+    ExprPtr left;
+    ExprPtr right;
+
+    // Call: at most 16 arguments; an entry may be empty.
+    std::vector<ExprPtr> args;
+
+    // Resolved at parse time.
+    ConstantId constant = ConstantId::None;  // Name: a named constant
+    int32_t var_id = -1;                     // Name: interned variable id
+    bool string_name = false;                // Name: ends in "$"
+    int32_t builtin = -1;                    // Call: built-in function id, -1 if none
+};
+
+}  // namespace mirvel

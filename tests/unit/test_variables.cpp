@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "runtime/variables.h"
+
+using namespace mirvel;
+
+TEST(Variables, ReadsGiveWhatTheStoredTextWouldGive) {
+    VariableTable vars;
+    int32_t x = vars.intern(" x ");
+    EXPECT_EQ(vars.intern("x"), x);
+    EXPECT_NE(vars.intern("X"), x);  // names are case-sensitive
+
+    vars.assign(x, Value::of_number(0.1 + 0.2));
+    EXPECT_EQ(vars.read(x, false).number, 0.3);
+    EXPECT_EQ(vars.stored(x), "0.3");
+    vars.assign(x, Value::of_number(1.0 / 3.0));
+    EXPECT_EQ(vars.read(x, false).number, 0.3333333333333333);
+    vars.assign(x, Value::of_boolean(true));
+    EXPECT_TRUE(vars.read(x, false).isBoolean);
+    EXPECT_EQ(vars.read(x, true).text, "true");
+    vars.assign(x, Value::of_rational(3, 4));
+    EXPECT_EQ(vars.read_number(x), 0.75);
+    EXPECT_EQ(vars.stored(x), "RAT:3/4");
+    vars.assign(x, Value::of_string("12abc"));
+    EXPECT_EQ(vars.read(x, false).number, 12);
+    EXPECT_EQ(vars.read(x, true).text, "12abc");
+    vars.assign_text(x, "FALSE");
+    EXPECT_TRUE(vars.read(x, false).isBoolean);
+
+    int32_t s = vars.intern("s$");
+    EXPECT_EQ(vars.read(s, true).text, "");
+    EXPECT_EQ(vars.read(vars.intern("never"), false).number, 0);
+}
+
+TEST(Variables, SetInScopeRestoresInReverseOrderAndMatchesNamesCaseInsensitively) {
+    VariableTable vars;
+    CallFrames frames;
+    vars.set("a", "1");
+    vars.set("X", "10");
+    frames.set_in_scope(vars, 1, "a", "2");
+    frames.set_in_scope(vars, 1, "a", "3");  // already saved: the first text comes back
+    frames.set_in_scope(vars, 1, "fresh", Value::of_number(5));
+    frames.set_in_scope(vars, 1, "X", "11");
+    frames.set_in_scope(vars, 1, "x", "12");  // same name for the save list: not saved
+    EXPECT_EQ(vars.get("a"), "3");
+    frames.restore(vars, 1);
+    EXPECT_EQ(vars.get("a"), "1");
+    EXPECT_EQ(vars.get("fresh"), "");
+    EXPECT_EQ(vars.get("X"), "10");
+    EXPECT_EQ(vars.get("x"), "12");  // its text is not put back
+    EXPECT_TRUE(frames.at(1).saved.empty());
+}
