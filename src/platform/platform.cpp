@@ -1,0 +1,22 @@
+// The real platform bundle and its shutdown.
+#include "platform/platform.h"
+
+#include "platform/terminal_mode.h"
+
+namespace mirvel {
+
+Platform make_system_platform() {
+    terminal_mode::install_exit_hooks();
+    Platform platform;
+    platform.console = make_stdout_console();
+    platform.keyboard = make_stdin_keyboard(*platform.console);
+    platform.clock = make_system_clock();
+    platform.process = make_system_process();
+    return platform;
+}
+
+void platform_shutdown() {
+    terminal_mode::shutdown();
+}
+
+}  // namespace mirvel

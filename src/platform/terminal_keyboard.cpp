@@ -1,0 +1,127 @@
+// TerminalKeyboard: raw-mode key reading, escape decoding and the line editor.
+#include "platform/terminal_keyboard.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_mode.h"
+
+namespace mirvel {
+namespace {
+
+constexpr size_t kReadChunk = 256;
+constexpr char kEscape = '\x1b';
+constexpr char kKillLine = '\x15';  // Ctrl+U
+
+bool is_extended(const std::string& key) {
+    return key.size() == 2 && key[0] == '\0';
+}
+
+}  // namespace
+
+void TerminalKeyboard::prepare() {
+    console_.flush();
+    terminal_mode::enter_raw_mode(fd_);
+}
+
+bool TerminalKeyboard::fill(int timeout_ms) {
+    if (at_end_) return false;
+    pollfd waiting{fd_, POLLIN, 0};
+    int ready = ::poll(&waiting, 1, timeout_ms);
+    if (ready < 0) return false;  // interrupted (a resize, a resume): callers retry
+    if (ready == 0) return false;
+    if ((waiting.revents & POLLIN) == 0) {
+        at_end_ = true;  // hung up
+        return false;
+    }
+    std::array<char, kReadChunk> chunk;
+    ssize_t count = ::read(fd_, chunk.data(), chunk.size());
+    if (count > 0) {
+        pending_.append(chunk.data(), static_cast<size_t>(count));
+        return true;
+    }
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) at_end_ = true;
+    return false;
+}
+
+std::optional<std::string> TerminalKeyboard::next_key(bool block) {
+    for (;;) {
+        if (pending_.empty()) {
+            if (!fill(block ? -1 : 0) && (at_end_ || !block)) return std::nullopt;
+            continue;
+        }
+        DecodedKey decoded = decode_key(pending_, false);
+        if (decoded.consumed == 0) {
+            // Part of a sequence so far: give the rest a moment, then decide.
+            while (decoded.consumed == 0 && fill(kEscapeWaitMs)) {
+                decoded = decode_key(pending_, false);
+            }
+            if (decoded.consumed == 0) decoded = decode_key(pending_, true);
+        }
+        pending_.erase(0, decoded.consumed);
+        if (!decoded.key.empty()) return decoded.key;
+    }
+}
+
+std::string TerminalKeyboard::poll() {
+    prepare();
+    return next_key(false).value_or(std::string());
+}
+
+void TerminalKeyboard::wait_key() {
+    prepare();
+    while (pending_.empty() && !at_end_) fill(-1);
+}
+
+void TerminalKeyboard::drain() {
+    prepare();
+    tcflush(fd_, TCIFLUSH);
+    while (fill(0)) {
+    }
+    pending_.clear();
+}
+
+void TerminalKeyboard::erase_last(std::string& line) {
+    // Drop UTF-8 continuation bytes with their lead byte: one character on screen.
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) {
+        line.pop_back();
+    }
+    if (!line.empty()) line.pop_back();
+    console_.write("\b \b");
+}
+
+std::optional<std::string> TerminalKeyboard::read_line(bool end_line) {
+    std::string line;
+    for (;;) {
+        prepare();
+        std::optional<std::string> key = next_key(true);
+        if (!key) {
+            if (line.empty()) return std::nullopt;  // the terminal went away
+            break;
+        }
+        if (*key == "\r") break;
+        if (*key == "\b") {
+            if (!line.empty()) erase_last(line);
+            continue;
+        }
+        if (*key == std::string(1, kEscape) || *key == std::string(1, kKillLine)) {
+            while (!line.empty()) erase_last(line);
+            continue;
+        }
+        // Other control keys and the extended keys do not edit this simple line.
+        if (is_extended(*key) || static_cast<unsigned char>((*key)[0]) < 0x20) continue;
+        line += *key;
+        console_.write(*key);
+    }
+    if (end_line) console_.line_end();
+    console_.flush();
+    return line;
+}
+
+}  // namespace mirvel
