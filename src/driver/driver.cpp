@@ -72,6 +72,8 @@ void run_script(Interpreter& interp, const Arguments& args, const std::string& t
     std::string expanded =
         expand_imports(text, script_directory(args.script), imports, interp);
     run_source(interp, expanded);
+    // SYSTEM ends the process at once: no closing line, no key wait.
+    if (interp.exit_requested()) return;
     if (!args.batch) {
         if (interp.syntax_errors == 0) {
             interp.set_foreground(kLightGreen);
@@ -108,7 +110,7 @@ int run_main(int argc, char** argv) {
             run_script(interp, args, text);
         }
     }
-    if (args.first_non_empty && !args.batch) final_key_wait(interp);
+    if (args.first_non_empty && !args.batch && !interp.exit_requested()) final_key_wait(interp);
     interp.console().flush();
     return interp.exit_code();
 }

@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "exec/assignment.h"
+#include "exec/control_flow.h"
+#include "parser/statement.h"
 #include "platform/platform.h"
+#include "runtime/arrays.h"
 #include "runtime/name_table.h"
 #include "runtime/reporter.h"
 #include "runtime/variables.h"
@@ -54,14 +59,26 @@ public:
     NameTable main_labels;
     NameTable type_instances;  // lower-cased variable name -> TYPE name
     NameTable string_decls;    // lower-cased variable name -> "1"
+    ArrayTable arrays;
+    ReservedTargets reserved_targets;  // assignment: reserved-word check per variable id
     CallFrames frames;
     int32_t call_depth = 0;
 
     // ---- parse state ----
     int32_t syntax_errors = 0;
+    // The main Program, TYPEs, procedures and DATA of the parsed script.
+    ParsedProgram program;
 
     // ---- execution state ----
     int32_t pc = 0;
+    // The statement list running now (the main Program or a procedure body) and
+    // its labels; a procedure call swaps both and puts them back.
+    const Program* current_program = nullptr;
+    const NameTable* current_labels = nullptr;
+    // FOR, loop, GOSUB and SELECT CASE stacks, shared by all call levels.
+    ControlStacks stacks;
+    // Every DATA item's value, evaluated once before the program starts.
+    std::vector<Value> data_list;
 
     // SYSTEM ends the process from anywhere with this code once the run unwinds.
     void request_exit(int code) {

@@ -2,7 +2,10 @@
 #include "driver/run_source.h"
 
 #include "driver/interpreter.h"
+#include "eval/evaluator.h"
+#include "exec/statements.h"
 #include "lexer/tokenizer.h"
+#include "parser/program_parser.h"
 #include "runtime/value.h"
 
 namespace mirvel {
@@ -17,6 +20,7 @@ void create_run_tables(Interpreter& interp) {
     interp.main_labels.clear();
     interp.type_instances.clear();
     interp.string_decls.clear();
+    interp.arrays.clear();
     interp.syntax_errors = 0;
     interp.pc = 0;
     interp.call_depth = 0;
@@ -40,11 +44,21 @@ void run_source(Interpreter& interp, std::string_view text) {
 
     TokenList tokens = tokenize(text);
     create_run_tables(interp);
+    parse_program(tokens, interp);
 
     if (interp.syntax_errors != 0) {
         report_abort(interp);
         return;
     }
+    // DATA items are evaluated once, in source order, before the first statement.
+    interp.data_list.clear();
+    interp.data_list.reserve(interp.program.data.size());
+    for (const ExprPtr& item : interp.program.data) {
+        interp.data_list.push_back(evaluate(interp, item.get()));
+        // SYSTEM in a FUNCTION called by a DATA item ends everything.
+        if (interp.exit_requested()) return;
+    }
+    run_program(interp);
 }
 
 }  // namespace mirvel

@@ -1,0 +1,28 @@
+// One dispatcher per group of built-ins; call_builtin picks the group by id.
+#pragma once
+
+#include "eval/call.h"
+
+namespace mirvel {
+
+class Interpreter;
+
+// general_builtins.cpp: IIF, MIN, MAX, SUM, AVG, UBOUND, LBOUND, EMPTY, FIND, VAL,
+// CNUM, STR$, CHR$, ASC, BIN$/HEX$/OCT$, RND, DATE$, TIME$, TIMER, INKEY$.
+Value call_general_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+// string_builtins.cpp: LEN, LEFT$, MID$, INSTR, FORMAT$ and the rest.
+Value call_string_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+// numeric/scalar_math.cpp: ABS to TANH, ROUND, REMAINDER, the logarithms.
+Value call_maths_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+// pending_builtins.cpp until their subsystems land: files, dictionaries,
+// complex and rational functions, matrices. They yield the neutral value.
+Value call_file_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+Value call_dict_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+Value call_complex_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+Value call_rational_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+Value call_matrix_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+
+// The neutral result of a built-in: "" for names ending in "$", else 0.
+Value neutral_result(BuiltinId id);
+
+}  // namespace mirvel

@@ -1,0 +1,38 @@
+// Call nodes: one form for built-in functions, user FUNCTIONs and array elements.
+// The built-in id was resolved at parse time; FUNCTIONs and arrays are looked up
+// by name at run time, in that order, after the built-ins.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "eval/builtins.h"
+#include "parser/expr.h"
+#include "runtime/value.h"
+
+namespace mirvel {
+
+class Interpreter;
+
+// What every built-in receives: the values of the first three arguments,
+// evaluated in order before the name is resolved. Built-ins that take more
+// arguments evaluate the rest themselves from `node`.
+struct CallArgs {
+    // Arguments evaluated up front for every call; the rest only on demand.
+    static constexpr int32_t kPreEvaluated = 3;
+
+    const ExprNode& node;
+    int32_t argc = 0;  // arguments the node has (at most 16)
+    std::array<Value, kPreEvaluated> a;
+
+    // Whether the node has the argument at 0-based `index` (absent ones are not).
+    bool has(int32_t index) const { return index < argc; }
+};
+
+// The Value of a Call node.
+Value evaluate_call(Interpreter& interp, const ExprNode& node);
+
+// Runs one built-in on already evaluated arguments.
+Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+
+}  // namespace mirvel

@@ -1,0 +1,27 @@
+// The expression evaluator: walks an ExprNode tree and yields its Value.
+//
+// Results travel by value, so an operand that is still pending can never be
+// overwritten by the evaluations a user FUNCTION call makes before it returns.
+#pragma once
+
+#include "parser/expr.h"
+#include "runtime/value.h"
+
+namespace mirvel {
+
+class Interpreter;
+
+// The Value of a tree; a missing node gives the number 0. Script errors are
+// reported through `interp`; a stopping error also calls interp.stop(), and the
+// failed operation yields the number 0 so the statement can complete.
+Value evaluate(Interpreter& interp, const ExprNode* node);
+
+// condition_truth of the evaluated node: the test of IF, WHILE, DO, LOOP and IIF.
+bool evaluate_condition(Interpreter& interp, const ExprNode* node);
+
+// The operator table on two already evaluated operands (left is ignored for
+// OpKind::Not). Used by evaluate and by statements that apply an operator
+// to values they hold, such as compound assignment.
+Value apply_operator(Interpreter& interp, OpKind op, const Value& left, const Value& right);
+
+}  // namespace mirvel

@@ -1,0 +1,517 @@
+// Assignment (plain and compound), substring assignment, SWAP and INC/DEC.
+//
+// Where a numeric variable is read as a plain number (SWAP, INC/DEC, the plain
+// compound operators) it is read as the value its stored text gives back, so a
+// boolean counts 1 or 0, a rational its quotient and a complex its real part;
+// parsing the text as a bare number would turn "true" or "RAT:3/4" into 0.
+#include "exec/assignment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "driver/interpreter.h"
+#include "eval/evaluator.h"
+#include "exec/statements.h"
+#include "numeric/complex.h"
+#include "numeric/rational.h"
+#include "parser/parser.h"
+
+namespace mirvel {
+
+// ---- shared helpers ----
+
+std::string_view trim_name(std::string_view name) {
+    const size_t b = name.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const size_t e = name.find_last_not_of(' ');
+    return name.substr(b, e - b + 1);
+}
+
+std::string lower_name(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool is_string_target(Interpreter& interp, std::string_view name) {
+    if (!name.empty() && name.back() == '$') return true;
+    if (interp.string_decls.used() == 0) return false;
+    const std::string* declared = interp.string_decls.find(lower_name(name));
+    return declared != nullptr && *declared == "1";
+}
+
+bool stop_with(Interpreter& interp, std::string_view prefix, std::string_view name) {
+    std::string message(prefix);
+    message += name;
+    interp.report(message);
+    interp.stop();
+    return true;
+}
+
+bool stopped(const Interpreter& interp) {
+    return interp.pc == Interpreter::kStopPc;
+}
+
+int64_t evaluate_subscript(Interpreter& interp, const ExprNode* node) {
+    return subscript_of(evaluate(interp, node).number);
+}
+
+bool ReservedTargets::is_reserved(int32_t var_id, std::string_view name) {
+    if (var_id < 0) return mirvel::is_reserved(name);
+    const auto slot = static_cast<size_t>(var_id);
+    if (slot >= states_.size()) states_.resize(slot + 1, State::Unknown);
+    if (states_[slot] == State::Unknown)
+        states_[slot] = mirvel::is_reserved(name) ? State::Reserved : State::Free;
+    return states_[slot] == State::Reserved;
+}
+
+namespace {
+
+int32_t id_of(Interpreter& interp, const VarRef& ref) {
+    return ref.var_id >= 0 ? ref.var_id : interp.variables.intern(ref.name);
+}
+
+// The array a statement names, looked up again when the table changed while
+// `held` was in use (an expression may call a FUNCTION that DIMs or ERASEs).
+ArrayRecord* refresh(Interpreter& interp, ArrayRecord* held, uint64_t generation,
+                     std::string_view name) {
+    if (held != nullptr && interp.arrays.generation() == generation) return held;
+    return interp.arrays.find_array(name);
+}
+
+int64_t nearest_integer(double x) {
+    return saturate_to_int64(std::nearbyint(x));
+}
+
+// "\=": both sides rounded to the nearest integer (halves to even), the
+// quotient truncated toward zero; 0 for a zero divisor.
+double integer_quotient(double o, double v) {
+    const int64_t divisor = nearest_integer(v);
+    if (divisor == 0) return 0.0;
+    const int64_t dividend = nearest_integer(o);
+    if (dividend == std::numeric_limits<int64_t>::min() && divisor == -1)
+        return -static_cast<double>(dividend);
+    return static_cast<double>(dividend / divisor);
+}
+
+// The compound operators on plain numbers; `op` is the first character of the
+// operator text ("+=" gives '+').
+double plain_compound(char op, double o, double v) {
+    switch (op) {
+        case '+':
+            return o + v;
+        case '-':
+            return o - v;
+        case '*':
+            return o * v;
+        case '/':
+            return v == 0 ? 0.0 : o / v;
+        case '\\':
+            return integer_quotient(o, v);
+        case '^':
+            return std::pow(o, v);
+        default:
+            return o;
+    }
+}
+
+OpKind operator_of(char op) {
+    return op == '\\' ? OpKind::IntDiv : OpKind::Pow;
+}
+
+bool type_mismatch(Interpreter& interp, const AssignStmt& s, std::string_view name) {
+    std::string prefix = "Type mismatch in " + s.op + ": ";
+    return stop_with(interp, prefix, name);
+}
+
+bool is_concatenation(char op, bool string_target) {
+    return op == '&' || (op == '+' && string_target);
+}
+
+// ' target = value : a whole TYPE record copied field by field from the
+// instance the expression names.
+bool assign_whole_record(Interpreter& interp, const AssignStmt& s, std::string_view name,
+                         const std::string& type) {
+    const ExprNode* source = s.value.get();
+    if (source == nullptr || source->kind != ExprKind::Name)
+        return stop_with(interp,
+                         "Runtime error: Expected variable of type " + type + " in assignment");
+    const std::string_view source_name = trim_name(source->text);
+    const std::string source_type = interp.type_instances.get(lower_name(source_name));
+    if (source_type != type) {
+        return stop_with(interp, "Runtime error: Type mismatch in struct assignment (" + type +
+                                     " vs " + source_type + ")");
+    }
+    const int32_t index = interp.program.types.find_type(type);
+    if (index < 0) return false;
+    for (const TypeField& field : interp.program.types.types[static_cast<size_t>(index)].fields) {
+        const int32_t from = interp.variables.intern(std::string(source_name) + "." + field.name);
+        const int32_t to = interp.variables.intern(std::string(name) + "." + field.name);
+        interp.variables.restore_cell(to, interp.variables.cell(from));
+    }
+    return false;
+}
+
+// Stores into an element: the array must exist with as many dimensions as
+// subscripts are written, and take the value's kind.
+bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view name, Value& value) {
+    ArrayRecord* a = interp.arrays.find_array_fixed(s.target.name);
+    if (a == nullptr) return stop_with(interp, "Subscripted variable not dimensioned: ", name);
+    const int32_t written = s.index2 != nullptr ? 2 : 1;
+    if (written != a->dims)
+        return stop_with(interp, "Wrong number of dimensions for array: ", name);
+    const uint64_t generation = interp.arrays.generation();
+    const int64_t i = evaluate_subscript(interp, s.index1.get());
+    const int64_t j = s.index2 != nullptr ? evaluate_subscript(interp, s.index2.get()) : 0;
+    a = refresh(interp, a, generation, name);
+    if (a == nullptr) return stop_with(interp, "Subscripted variable not dimensioned: ", name);
+    const int64_t pos = a->position_of(i, s.index2 != nullptr, j);
+    if (pos < 0) return stop_with(interp, "Subscript out of range: ", name);
+    if (a->isString) {
+        if (value.isNumber) return stop_with(interp, "Type mismatch: ", name);
+        a->strings[static_cast<size_t>(pos)] = std::move(value.text);
+    } else {
+        if (!value.isNumber) return stop_with(interp, "Type mismatch: ", name);
+        a->numbers[static_cast<size_t>(pos)] = value.number;
+    }
+    return stopped(interp);
+}
+
+bool store_scalar(Interpreter& interp, const VarRef& target, std::string_view name,
+                  const Value& value) {
+    if (is_string_target(interp, name)) {
+        if (value.isNumber)
+            return stop_with(interp, "Type mismatch: cannot assign number to string variable ",
+                             name);
+    } else if (!value.isNumber) {
+        return stop_with(interp, "Type mismatch: cannot assign string to numeric variable ", name);
+    }
+    interp.variables.assign(id_of(interp, target), value);
+    return stopped(interp);
+}
+
+// Compound operator on an element: the old element combined with the value by
+// the plain rules. nullopt when the statement has stopped.
+std::optional<Value> compound_element(Interpreter& interp, const AssignStmt& s,
+                                      std::string_view name, const Value& value) {
+    ArrayRecord* a = interp.arrays.find_array_fixed(s.target.name);
+    if (a == nullptr) {
+        stop_with(interp, "Array not dimensioned: ", name);
+        return std::nullopt;
+    }
+    const uint64_t generation = interp.arrays.generation();
+    const int64_t i = evaluate_subscript(interp, s.index1.get());
+    const int64_t j = s.index2 != nullptr ? evaluate_subscript(interp, s.index2.get()) : 0;
+    a = refresh(interp, a, generation, name);
+    const int64_t pos = a == nullptr ? -1 : a->position_of(i, s.index2 != nullptr, j);
+    if (pos < 0) {
+        stop_with(interp,
+                  a == nullptr ? "Array not dimensioned: " : "Subscript out of range: ", name);
+        return std::nullopt;
+    }
+    const auto at = static_cast<size_t>(pos);
+    const char op = s.op[0];
+    const bool string_target = is_string_target(interp, name);
+    if (is_concatenation(op, string_target)) {
+        if (!string_target || value.isNumber) {
+            type_mismatch(interp, s, name);
+            return std::nullopt;
+        }
+        std::string text = a->isString ? a->strings[at] : number_text(a->numbers[at]);
+        text += value.text;
+        return Value::of_string(std::move(text));
+    }
+    if (!value.isNumber || string_target) {
+        type_mismatch(interp, s, name);
+        return std::nullopt;
+    }
+    const double old = a->isString ? 0.0 : a->numbers[at];
+    return Value::of_number(plain_compound(op, old, value.number));
+}
+
+// Compound operator on a scalar. Complex and rational operands keep exact
+// arithmetic and store their result at once; plain numbers and texts give the
+// new value to store. nullopt when the statement is finished.
+std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
+                                     std::string_view name, const Value& value) {
+    const int32_t id = id_of(interp, s.target);
+    const char op = s.op[0];
+    const bool string_target = is_string_target(interp, name);
+    if (is_concatenation(op, string_target)) {
+        if (!string_target || value.isNumber) {
+            type_mismatch(interp, s, name);
+            return std::nullopt;
+        }
+        std::string text = interp.variables.stored(id);
+        text += value.text;
+        interp.variables.assign_text(id, text);
+        return std::nullopt;
+    }
+
+    const Value old = interp.variables.read(id, false);
+    const bool exact_op = op == '+' || op == '-' || op == '*' || op == '/';
+    if (old.is_complex() || value.is_complex()) {
+        const Complex z{old.number, old.is_complex() ? old.imag : 0.0};
+        const Complex w{value.number, value.is_complex() ? value.imag : 0.0};
+        if (!exact_op) {
+            // "\=" and "^=" act as the operator itself would on the two values.
+            interp.variables.assign(
+                id, apply_operator(interp, operator_of(op), Value::of_complex(z.re, z.im), value));
+            return std::nullopt;
+        }
+        Complex r;
+        switch (op) {
+            case '+':
+                r = Complex{z.re + w.re, z.im + w.im};
+                break;
+            case '-':
+                r = Complex{z.re - w.re, z.im - w.im};
+                break;
+            case '*':
+                r = complex_mul(z, w);
+                break;
+            default:
+                r = complex_div(z, w, &interp);
+                break;
+        }
+        interp.variables.assign(id, Value::of_complex(r.re, r.im));
+        return std::nullopt;
+    }
+    if (old.is_rational() || value.is_rational()) {
+        const Rational a = old.is_rational() ? Rational{old.ratNum, old.ratDen}
+                                             : Rational{nearest_integer(old.number), 1};
+        const Rational b = value.is_rational() ? Rational{value.ratNum, value.ratDen}
+                                               : Rational{nearest_integer(value.number), 1};
+        if (!exact_op) {
+            interp.variables.assign(id, apply_operator(interp, operator_of(op),
+                                                       Value::of_rational(a.num, a.den), value));
+            return std::nullopt;
+        }
+        Rational r;
+        switch (op) {
+            case '+':
+                r = rational_add(a, b, &interp);
+                break;
+            case '-':
+                r = rational_sub(a, b, &interp);
+                break;
+            case '*':
+                r = rational_mul(a, b, &interp);
+                break;
+            default:
+                r = rational_div(a, b, &interp);
+                break;
+        }
+        interp.variables.assign(id, Value::of_rational(r.num, r.den));
+        return std::nullopt;
+    }
+    if (!value.isNumber || string_target) {
+        type_mismatch(interp, s, name);
+        return std::nullopt;
+    }
+    return Value::of_number(plain_compound(op, old.number, value.number));
+}
+
+}  // namespace
+
+// ' [LET] name [(s1 [, s2])] (= | op=) expression
+bool execute_assign(Interpreter& interp, const AssignStmt& s) {
+    const std::string_view name = trim_name(s.target.name);
+    if (interp.reserved_targets.is_reserved(s.target.var_id, name))
+        return stop_with(interp, "Cannot reassign constant or keyword: ", name);
+    const bool indexed = s.index1 != nullptr;
+    if (!indexed && interp.type_instances.used() > 0) {
+        const std::string* type = interp.type_instances.find(lower_name(name));
+        if (type != nullptr && !type->empty()) return assign_whole_record(interp, s, name, *type);
+    }
+
+    Value value = evaluate(interp, s.value.get());
+    if (!s.op.empty()) {
+        std::optional<Value> combined = indexed ? compound_element(interp, s, name, value)
+                                                : compound_scalar(interp, s, name, value);
+        if (!combined) return stopped(interp);
+        value = *std::move(combined);
+    }
+    if (indexed) return store_element(interp, s, name, value);
+    return store_scalar(interp, s.target, name, value);
+}
+
+// ' LEFT$|MID$|RIGHT$ (v, n [, length]) = text : overwrite part of v's text in place
+bool execute_substr_assign(Interpreter& interp, const SubstrAssignStmt& s) {
+    const int32_t id = id_of(interp, s.variable);
+    const Value replacement = evaluate(interp, s.value.get());
+    const std::string& r = replacement.text;
+    const int64_t n = evaluate_subscript(interp, s.arg1.get());
+    std::string t = interp.variables.stored(id);
+    const auto t_size = static_cast<int64_t>(t.size());
+    const auto r_size = static_cast<int64_t>(r.size());
+
+    switch (s.function) {
+        case SubstrFunction::Left:
+            if (n >= 1 && !t.empty()) {
+                const int64_t k = std::min({n, t_size, r_size});
+                t.replace(0, static_cast<size_t>(k), r, 0, static_cast<size_t>(k));
+            }
+            break;
+        case SubstrFunction::Right:
+            if (n >= 1 && !t.empty()) {
+                const int64_t k = std::min({n, t_size, r_size});
+                t.replace(static_cast<size_t>(t_size - k), static_cast<size_t>(k), r, 0,
+                          static_cast<size_t>(k));
+            }
+            break;
+        case SubstrFunction::Mid:
+            if (n >= 1 && n <= t_size && !r.empty()) {
+                int64_t limit = r_size;
+                if (s.arg2 != nullptr) {
+                    // The length is evaluated only once the start has been accepted.
+                    const int64_t length = evaluate_subscript(interp, s.arg2.get());
+                    limit = length >= 1 ? std::min(length, r_size) : 0;
+                }
+                const int64_t k = std::min(limit, t_size - n + 1);
+                t.replace(static_cast<size_t>(n - 1), static_cast<size_t>(k), r, 0,
+                          static_cast<size_t>(k));
+            }
+            break;
+    }
+    interp.variables.assign_text(id, t);
+    return stopped(interp);
+}
+
+namespace {
+
+// One side of a SWAP: a scalar variable or one element of an array.
+struct SwapSide {
+    SwapSide(const VarRef& r, const ExprNode* i, std::string_view n, bool s)
+        : ref(r), index(i), name(n), is_string(s) {}
+
+    const VarRef& ref;
+    const ExprNode* index;
+    std::string_view name;
+    bool is_string;
+    int64_t position = -1;  // element sides, once read
+    std::string text;       // the value read, for string sides
+    double number = 0.0;    // the value read, for numeric sides
+};
+
+// Reads one side; false (after the message) when its element is out of range.
+bool read_side(Interpreter& interp, SwapSide& side) {
+    if (side.index == nullptr) {
+        const int32_t id = id_of(interp, side.ref);
+        if (side.is_string)
+            side.text = interp.variables.stored(id);
+        else
+            side.number = interp.variables.read_number(id);
+        return true;
+    }
+    ArrayRecord* a = interp.arrays.find_array(side.name);
+    if (a != nullptr) {
+        const uint64_t generation = interp.arrays.generation();
+        const int64_t i = evaluate_subscript(interp, side.index);
+        a = refresh(interp, a, generation, side.name);
+        // One subscript: on a two-dimensional array it names the row's first column.
+        if (a != nullptr) side.position = a->position_of(i, false, 0);
+    }
+    if (side.position < 0) {
+        stop_with(interp, "Subscript out of range in SWAP: ", side.name);
+        return false;
+    }
+    const auto at = static_cast<size_t>(side.position);
+    if (side.is_string)
+        side.text = a->isString ? a->strings[at] : number_text(a->numbers[at]);
+    else
+        side.number = a->isString ? parse_number(a->strings[at]) : a->numbers[at];
+    return true;
+}
+
+// Writes `from`'s value into `to`.
+void write_side(Interpreter& interp, const SwapSide& to, const SwapSide& from) {
+    if (to.index == nullptr) {
+        const int32_t id = id_of(interp, to.ref);
+        if (to.is_string)
+            interp.variables.assign_text(id, from.text);
+        else
+            interp.variables.assign(id, Value::of_number(from.number));
+        return;
+    }
+    ArrayRecord* a = interp.arrays.find_array(to.name);
+    if (a == nullptr || to.position >= a->element_count()) return;
+    const auto at = static_cast<size_t>(to.position);
+    if (a->isString)
+        a->strings[at] = to.is_string ? from.text : number_text(from.number);
+    else
+        a->numbers[at] = to.is_string ? parse_number(from.text) : from.number;
+}
+
+void swap_whole_arrays(ArrayRecord& a, ArrayRecord& b) {
+    if (&a == &b) return;
+    std::swap(a.isString, b.isString);
+    std::swap(a.dims, b.dims);
+    std::swap(a.lower1, b.lower1);
+    std::swap(a.upper1, b.upper1);
+    std::swap(a.lower2, b.lower2);
+    std::swap(a.upper2, b.upper2);
+    a.numbers.swap(b.numbers);
+    a.strings.swap(b.strings);
+}
+
+}  // namespace
+
+// ' SWAP a [(i)], b [(j)]
+bool execute_swap(Interpreter& interp, const SwapStmt& s) {
+    const std::string_view first_name = trim_name(s.first.name);
+    const std::string_view second_name = trim_name(s.second.name);
+    SwapSide a{s.first, s.first_index.get(), first_name, is_string_target(interp, first_name)};
+    SwapSide b{s.second, s.second_index.get(), second_name, is_string_target(interp, second_name)};
+    if (a.is_string != b.is_string) {
+        return stop_with(interp, "Type mismatch in SWAP: ",
+                         std::string(first_name) + ", " + std::string(second_name));
+    }
+
+    ArrayRecord* first_array = a.index == nullptr ? interp.arrays.find_array(first_name) : nullptr;
+    ArrayRecord* second_array =
+        b.index == nullptr ? interp.arrays.find_array(second_name) : nullptr;
+    if (first_array != nullptr || second_array != nullptr) {
+        if (first_array == nullptr || second_array == nullptr)
+            return stop_with(interp, "Cannot SWAP whole array with scalar variable");
+        // Contents and shape change places; each record keeps its name.
+        swap_whole_arrays(*first_array, *second_array);
+        return false;
+    }
+
+    if (!read_side(interp, a) || !read_side(interp, b)) return true;
+    write_side(interp, a, b);
+    write_side(interp, b, a);
+    return stopped(interp);
+}
+
+// ' INC|DEC v [(i [, j])] [, amount]  and  v++ / v--
+bool execute_inc_dec(Interpreter& interp, const IncDecStmt& s) {
+    double amount = s.amount != nullptr ? evaluate(interp, s.amount.get()).number : 1.0;
+    if (s.is_decrement) amount = -amount;
+    const std::string_view name = trim_name(s.variable.name);
+
+    if (s.index1 != nullptr) {
+        ArrayRecord* a = interp.arrays.find_array_fixed(s.variable.name);
+        if (a == nullptr || a->isString) return stop_with(interp, "Invalid array in INC/DEC");
+        const uint64_t generation = interp.arrays.generation();
+        const int64_t i = evaluate_subscript(interp, s.index1.get());
+        const int64_t j = s.index2 != nullptr ? evaluate_subscript(interp, s.index2.get()) : 0;
+        a = refresh(interp, a, generation, name);
+        if (a == nullptr || a->isString) return stop_with(interp, "Invalid array in INC/DEC");
+        const int64_t pos = a->position_of(i, s.index2 != nullptr, j);
+        if (pos < 0) return stop_with(interp, "Subscript out of range in INC/DEC: ", name);
+        a->numbers[static_cast<size_t>(pos)] += amount;
+        return stopped(interp);
+    }
+
+    if (is_string_target(interp, name)) return stop_with(interp, "Type mismatch in INC/DEC");
+    const int32_t id = id_of(interp, s.variable);
+    interp.variables.assign(id, Value::of_number(interp.variables.read_number(id) + amount));
+    return stopped(interp);
+}
+
+}  // namespace mirvel

@@ -1,0 +1,218 @@
+// Procedure calls: call_procedure, CALL, LOCAL, EXIT SUB/FUNCTION and RETURN
+// inside a procedure.
+//
+// Scoping is dynamic: parameters, LOCALs and a FUNCTION's result variable live in
+// the one VariableTable, and the call's save list puts their previous contents
+// back when the call ends. The call path works on the variable ids the parser
+// interned, so a call builds no names.
+#include "exec/procedures.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "driver/interpreter.h"
+#include "eval/evaluator.h"
+#include "exec/run_loop.h"
+#include "exec/statements.h"
+
+namespace mirvel {
+namespace {
+
+bool fail(Interpreter& interp, std::string_view message) {
+    interp.report(message);
+    interp.stop();
+    return true;
+}
+
+bool is_string_name(std::string_view name) {
+    return !name.empty() && name.back() == '$';
+}
+
+char lower_char(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view trim_spaces(std::string_view name) {
+    const size_t b = name.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const size_t e = name.find_last_not_of(' ');
+    return name.substr(b, e - b + 1);
+}
+
+// `lower` (already lower case) against a trimmed name in any case.
+bool same_name(std::string_view lower, std::string_view name) {
+    if (lower.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (lower[i] != lower_char(name[i])) return false;
+    return true;
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lower_char(c);
+    return out;
+}
+
+int32_t id_of(Interpreter& interp, int32_t var_id, std::string_view name) {
+    return var_id >= 0 ? var_id : interp.variables.intern(name);
+}
+
+// The empty text for a "$" name, else 0: how parameters without an argument, LOCALs
+// and FUNCTION results start.
+Value initial_value(std::string_view name) {
+    return is_string_name(name) ? Value::of_string({}) : Value{};
+}
+
+// set_in_scope by variable id: the first time a name (in any letter case) is
+// touched in the call at `level`, its content is saved for the end of the call.
+void set_in_scope(Interpreter& interp, int32_t level, int32_t id, std::string_view name,
+                  const Value& v) {
+    CallFrame& frame = interp.frames.at(level);
+    const std::string_view key = trim_spaces(name);
+    const bool saved = std::any_of(frame.saved.begin(), frame.saved.end(), [&](const SaveEntry& e) {
+        return e.id == id || same_name(e.lowerName, key);
+    });
+    if (!saved) {
+        std::string lower(key);
+        for (char& c : lower) c = lower_char(c);
+        const bool had_text = interp.variables.has_text(id);
+        // Every member is given, so the entry is not zero-filled first.
+        frame.saved.push_back(SaveEntry{std::string(name), std::move(lower), id, had_text,
+                                        had_text ? interp.variables.cell(id) : VariableCell{}});
+    }
+    interp.variables.assign(id, v);
+}
+
+// An argument that names a TYPE instance passes the structure: the parameter
+// becomes an instance of the same TYPE with copies of the field texts.
+void pass_structure(Interpreter& interp, int32_t level, const Param& param,
+                    const std::string& argument) {
+    if (interp.type_instances.used() == 0) return;
+    const std::string* found = interp.type_instances.find(lower(argument));
+    if (found == nullptr || found->empty()) return;
+    const std::string type_name = *found;
+    interp.type_instances.set(lower(param.name), type_name);
+    const int32_t t = interp.program.types.find_type(type_name);
+    if (t < 0) return;
+    for (const TypeField& f : interp.program.types.types[static_cast<size_t>(t)].fields) {
+        const std::string text = interp.variables.get(argument + "." + f.name);
+        interp.frames.set_in_scope(interp.variables, level, param.name + "." + f.name, text);
+    }
+}
+
+void bind_parameters(Interpreter& interp, int32_t level, const ProcDef& proc,
+                     std::span<const Value> args) {
+    for (size_t i = 0; i < proc.params.size(); ++i) {
+        const Param& param = proc.params[i];
+        const int32_t id = id_of(interp, param.var_id, param.name);
+        if (i >= args.size()) {
+            set_in_scope(interp, level, id, param.name, initial_value(param.name));
+            continue;
+        }
+        const Value& arg = args[i];
+        if (arg.is_string()) pass_structure(interp, level, param, arg.text);
+        set_in_scope(interp, level, id, param.name, arg);
+    }
+}
+
+// Leaving a procedure ends its body as a stop does; the caller's counter comes
+// back when the call returns.
+bool leave_procedure(Interpreter& interp) {
+    interp.frames.at(interp.call_depth - 1).exitRequested = true;
+    interp.stop();
+    return true;
+}
+
+}  // namespace
+
+Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> args) {
+    Value result;
+    if (interp.call_depth >= kMaxCallDepth) {
+        fail(interp, "Runtime error: Stack overflow (max recursion depth " +
+                         std::to_string(kMaxCallDepth) + ")");
+        return result;
+    }
+    const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
+    const int32_t level = interp.call_depth++;
+    CallFrame& frame = interp.frames.at(level);
+    frame.saved.clear();
+    frame.exitRequested = false;
+    frame.proc = index;
+
+    const int32_t result_id = proc.isFunction ? id_of(interp, proc.name_var_id, proc.name) : -1;
+    if (proc.isFunction)
+        set_in_scope(interp, level, result_id, proc.name, initial_value(proc.name));
+    bind_parameters(interp, level, proc, args);
+
+    const Program* caller_program = interp.current_program;
+    const NameTable* caller_labels = interp.current_labels;
+    const int32_t caller_pc = interp.pc;
+    ControlStacks& stacks = interp.stacks;
+    const StackBases caller_base = stacks.base;
+    // The body sees only the loop, GOSUB and SELECT entries it makes itself.
+    const StackBases start = stacks.heights();
+    stacks.base = start;
+
+    interp.current_program = &proc.body;
+    interp.current_labels = &proc.labels;
+    interp.pc = 0;
+    run_statement_list(interp);
+    interp.current_program = caller_program;
+
+    if (proc.isFunction) result = interp.variables.read(result_id, is_string_name(proc.name));
+    interp.frames.restore(interp.variables, level);
+
+    interp.current_labels = caller_labels;
+    interp.pc = caller_pc;
+    stacks.cut_to(start);
+    stacks.base = caller_base;
+    --interp.call_depth;
+    // SYSTEM inside the call ends every level on the way out.
+    if (interp.exit_requested()) interp.stop();
+    return result;
+}
+
+bool return_from_procedure(Interpreter& interp, const ReturnStmt& s) {
+    const CallFrame& frame = interp.frames.at(interp.call_depth - 1);
+    const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(frame.proc)];
+    if (proc.isFunction && s.value) {
+        const Value v = evaluate(interp, s.value.get());
+        // A plain assignment: the result variable was saved when the call began.
+        interp.variables.assign(id_of(interp, proc.name_var_id, proc.name), v);
+    }
+    return leave_procedure(interp);
+}
+
+bool execute_call(Interpreter& interp, const CallStmt& s) {
+    const int32_t index = s.proc >= 0 ? s.proc : interp.program.procs.find_proc(s.name);
+    if (index < 0) return fail(interp, "Runtime error: Undefined SUB: " + s.name);
+    std::array<Value, kMaxCallArgs> args;
+    const size_t count = std::min(s.args.size(), args.size());
+    for (size_t i = 0; i < count; ++i) args[i] = evaluate(interp, s.args[i].get());
+    // A FUNCTION may be called as a statement; its result is dropped. A stop made
+    // by a refused call takes effect when the run loop next tests the counter.
+    call_procedure(interp, index, std::span<const Value>(args.data(), count));
+    return false;
+}
+
+bool execute_local(Interpreter& interp, const LocalStmt& s) {
+    if (interp.call_depth == 0) {
+        return fail(interp, "Runtime error: LOCAL can only be used inside SUB or FUNCTION");
+    }
+    const int32_t level = interp.call_depth - 1;
+    for (const VarRef& v : s.names) {
+        set_in_scope(interp, level, id_of(interp, v.var_id, v.name), v.name, initial_value(v.name));
+    }
+    return false;
+}
+
+bool execute_exit_proc(Interpreter& interp, const ExitProcStmt&) {
+    if (interp.call_depth == 0) {
+        return fail(interp, "Runtime error: EXIT SUB/FUNCTION outside procedure");
+    }
+    return leave_procedure(interp);
+}
+
+}  // namespace mirvel

@@ -1,0 +1,173 @@
+// The run loop and the dispatch of one statement by its kind.
+#include "exec/run_loop.h"
+
+#include <cstdint>
+
+#include "driver/interpreter.h"
+
+namespace mirvel {
+
+bool execute_statement(Interpreter& interp, const Statement& s) {
+    switch (s.kind) {
+        case StmtKind::Print:
+            return execute_print(interp, stmt_cast<PrintStmt>(s));
+        case StmtKind::Input:
+            return execute_input(interp, stmt_cast<InputStmt>(s));
+        case StmtKind::Assign:
+            return execute_assign(interp, stmt_cast<AssignStmt>(s));
+        case StmtKind::Goto:
+            return execute_goto(interp, stmt_cast<GotoStmt>(s));
+        case StmtKind::If:
+            return execute_if(interp, stmt_cast<IfStmt>(s));
+        case StmtKind::End:
+            return execute_end(interp);
+        case StmtKind::Gosub:
+            return execute_gosub(interp, stmt_cast<GosubStmt>(s));
+        case StmtKind::Return:
+            return execute_return(interp, stmt_cast<ReturnStmt>(s));
+        case StmtKind::For:
+            return execute_for(interp, stmt_cast<ForStmt>(s));
+        case StmtKind::Next:
+            return execute_next(interp);
+        case StmtKind::While:
+            return execute_while(interp, stmt_cast<WhileStmt>(s));
+        case StmtKind::Wend:
+            return execute_wend(interp, stmt_cast<WendStmt>(s));
+        case StmtKind::ElseIf:
+            return execute_elseif(interp, stmt_cast<ElseIfStmt>(s));
+        case StmtKind::Else:
+        case StmtKind::EndIf:
+        case StmtKind::Nop:
+            return false;
+        case StmtKind::Inverse:
+            return execute_inverse(interp);
+        case StmtKind::Normal:
+            return execute_normal(interp);
+        case StmtKind::Sleep:
+            return execute_sleep(interp, stmt_cast<SleepStmt>(s));
+        case StmtKind::Dim:
+            return execute_dim(interp, stmt_cast<DimStmt>(s));
+        case StmtKind::Erase:
+            return execute_erase(interp, stmt_cast<EraseStmt>(s));
+        case StmtKind::Swap:
+            return execute_swap(interp, stmt_cast<SwapStmt>(s));
+        case StmtKind::ForIn:
+            return execute_for_in(interp, stmt_cast<ForInStmt>(s));
+        case StmtKind::Break:
+            return execute_break(interp, stmt_cast<BreakStmt>(s));
+        case StmtKind::StatementGroup:
+            return execute_group(interp, stmt_cast<StatementGroupStmt>(s));
+        case StmtKind::Continue:
+            return execute_continue(interp, stmt_cast<ContinueStmt>(s));
+        case StmtKind::Alert:
+            return execute_alert(interp, stmt_cast<AlertStmt>(s));
+        case StmtKind::Do:
+            return execute_do(interp, stmt_cast<DoStmt>(s));
+        case StmtKind::Loop:
+            return execute_loop(interp, stmt_cast<LoopStmt>(s));
+        case StmtKind::Redim:
+            return execute_redim(interp, stmt_cast<RedimStmt>(s));
+        case StmtKind::ArrayOp:
+            return execute_array_op(interp, stmt_cast<ArrayOpStmt>(s));
+        case StmtKind::IncDec:
+            return execute_inc_dec(interp, stmt_cast<IncDecStmt>(s));
+        case StmtKind::Split:
+            return execute_split(interp, stmt_cast<SplitStmt>(s));
+        case StmtKind::Stop:
+            return execute_stop(interp);
+        case StmtKind::System:
+            return execute_system(interp, stmt_cast<SystemStmt>(s));
+        case StmtKind::Locate:
+            return execute_locate(interp, stmt_cast<LocateStmt>(s));
+        case StmtKind::Color:
+            return execute_color(interp, stmt_cast<ColorStmt>(s));
+        case StmtKind::Beep:
+            return execute_beep(interp);
+        case StmtKind::Sound:
+            return execute_sound(interp, stmt_cast<SoundStmt>(s));
+        case StmtKind::SelectCase:
+            return execute_select_case(interp, stmt_cast<SelectCaseStmt>(s));
+        case StmtKind::Case:
+            return execute_case(interp, stmt_cast<CaseStmt>(s));
+        case StmtKind::EndSelect:
+            return execute_end_select(interp);
+        case StmtKind::PlaySound:
+            return execute_play_sound(interp, stmt_cast<PlaySoundStmt>(s));
+        case StmtKind::MatPrint:
+            return execute_mat_print(interp, stmt_cast<MatPrintStmt>(s));
+        case StmtKind::DictOp:
+            return execute_dict_op(interp, stmt_cast<DictOpStmt>(s));
+        case StmtKind::Open:
+            return execute_open(interp, stmt_cast<OpenStmt>(s));
+        case StmtKind::Close:
+            return execute_close(interp, stmt_cast<CloseStmt>(s));
+        case StmtKind::FileOp:
+            return execute_file_op(interp, stmt_cast<FileOpStmt>(s));
+        case StmtKind::SubstrAssign:
+            return execute_substr_assign(interp, stmt_cast<SubstrAssignStmt>(s));
+        case StmtKind::Read:
+            return execute_read(interp, stmt_cast<ReadStmt>(s));
+        case StmtKind::Restore:
+            return execute_restore(interp, stmt_cast<RestoreStmt>(s));
+        case StmtKind::DimAs:
+            return execute_dim_as(interp, stmt_cast<DimAsStmt>(s));
+        case StmtKind::Call:
+            return execute_call(interp, stmt_cast<CallStmt>(s));
+        case StmtKind::Local:
+            return execute_local(interp, stmt_cast<LocalStmt>(s));
+        case StmtKind::ExitProc:
+            return execute_exit_proc(interp, stmt_cast<ExitProcStmt>(s));
+        case StmtKind::Clear:
+            return execute_clear(interp);
+        case StmtKind::Cls:
+            return execute_cls(interp);
+    }
+    return false;
+}
+
+void run_statement_list(Interpreter& interp) {
+    const Program& program = *interp.current_program;
+    const auto count = static_cast<uint32_t>(program.size());
+    const StmtPtr* statements = program.statements.data();
+    // The unsigned comparison also ends the list on a negative counter.
+    while (static_cast<uint32_t>(interp.pc) < count) {
+        const Statement* s = statements[interp.pc].get();
+        if (s == nullptr) {
+            ++interp.pc;
+            continue;
+        }
+        const bool jumped = execute_statement(interp, *s);
+        if (interp.exit_requested()) return;
+        if (jumped) continue;
+
+        // Falling through onto the ELSEIF or ELSE of the next branch means the
+        // branch just run is complete: go on at its END IF. A jump that lands on
+        // an ELSE or ELSEIF runs it instead.
+        const int32_t next = ++interp.pc;
+        if (static_cast<uint32_t>(next) >= count) continue;
+        const Statement* n = statements[next].get();
+        if (n == nullptr) continue;
+        if (n->kind == StmtKind::ElseIf) {
+            const int32_t end_if = stmt_cast<ElseIfStmt>(*n).end_if;
+            if (end_if >= 0) interp.pc = end_if;
+        } else if (n->kind == StmtKind::Else) {
+            const int32_t end_if = stmt_cast<ElseStmt>(*n).end_if;
+            if (end_if >= 0) interp.pc = end_if;
+        }
+    }
+}
+
+void run_program(Interpreter& interp) {
+    interp.current_program = &interp.program.main;
+    interp.current_labels = &interp.main_labels;
+    interp.pc = 0;
+    // The SELECT CASE stack is emptied once per interpreter, not per run.
+    ControlStacks& st = interp.stacks;
+    st.fors.set_height(0);
+    st.loops.set_height(0);
+    st.gosubs.set_height(0);
+    st.base = StackBases{};
+    run_statement_list(interp);
+}
+
+}  // namespace mirvel
