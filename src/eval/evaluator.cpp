@@ -92,11 +92,16 @@ std::optional<Value> constant_value(Interpreter& interp, ConstantId id) {
 
 // A Name node is a named constant, a whole TYPE record, or a variable, in that order.
 Value evaluate_name(Interpreter& interp, const ExprNode& node) {
-    if (auto constant = constant_value(interp, node.constant)) return *std::move(constant);
-
-    const std::string_view name = trim_spaces(node.text);
+    if (node.constant != ConstantId::None) {
+        if (auto constant = constant_value(interp, node.constant)) return *std::move(constant);
+    }
     const bool check_records = interp.type_instances.used() > 0;
     const bool check_decls = interp.string_decls.used() > 0;
+    // The plain variable read, with nothing to look up by text.
+    if (!check_records && !check_decls && node.var_id >= 0)
+        return interp.variables.read(node.var_id, node.string_name);
+
+    const std::string_view name = trim_spaces(node.text);
     std::string key;
     if (check_records || check_decls) key = lower_case(name);
 
@@ -229,6 +234,11 @@ std::optional<Value> complex_operator(Interpreter& interp, OpKind op, const Valu
 // default mode, ties to even, and unlike nearbyint needs no floating-point
 // environment save, which matters in tight loops.
 int64_t integer_operand(double x) {
+    // Whole numbers in range need no rounding: the common case in loops.
+    if (x > -2147483649.0 && x < 2147483648.0) {
+        const auto i = static_cast<int64_t>(x);
+        if (static_cast<double>(i) == x) return i;
+    }
     const double r = std::rint(x);
     if (std::isnan(r)) return 0;
     if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();

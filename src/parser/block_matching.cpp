@@ -15,7 +15,7 @@ namespace mirvel {
 namespace {
 
 class Matcher {
-  public:
+public:
     Matcher(Program& program, const NameTable& labels, Interpreter& interp)
         : program_(program), labels_(labels), interp_(interp) {}
 
@@ -27,7 +27,7 @@ class Matcher {
         match_selects();
     }
 
-  private:
+private:
     Statement& at(int32_t i) { return program_[i]; }
 
     // Block-matching errors are not capped like the parser's.

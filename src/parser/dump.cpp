@@ -9,7 +9,7 @@ namespace {
 
 // "kind field=value field=value ..."
 class Fields {
-  public:
+public:
     explicit Fields(StmtKind kind) : text_(stmt_kind_name(kind)) {}
 
     Fields& add(const char* name, const std::string& value) {
@@ -35,7 +35,7 @@ class Fields {
     Fields& var(const char* name, const VarRef& v) { return str(name, v.name); }
     const std::string& text() const { return text_; }
 
-  private:
+private:
     std::string text_;
 };
 
@@ -59,7 +59,9 @@ std::string join(const std::vector<ExprPtr>& items) {
     return out;
 }
 
-std::string expr_list(const std::vector<ExprPtr>& items) { return "[" + join(items) + "]"; }
+std::string expr_list(const std::vector<ExprPtr>& items) {
+    return "[" + join(items) + "]";
+}
 
 std::string print_item(const PrintItem& item) {
     std::string out;

@@ -26,7 +26,7 @@ constexpr int32_t kMaxExpressionDepth = 1000;
 constexpr int32_t kMaxStatementDepth = 256;
 
 class Parser {
-  public:
+public:
     Parser(const TokenList& tokens, Interpreter& interp);
 
     // ---- token access ----
@@ -84,7 +84,7 @@ class Parser {
     Interpreter& interp;
     ParsedProgram& program;  // interp.program
 
-  private:
+private:
     struct Parsed;
     Parsed parse_level(int32_t min_level);
     Parsed parse_primary();

@@ -24,8 +24,11 @@ std::string lower(std::string_view s) {
 
 // What a number reads back as after being stored as 16-digit text.
 double round_to_stored(double x) {
-    // Integers below 2^53 are printed exactly, so they come back unchanged.
-    if (x == std::trunc(x) && std::fabs(x) < 9007199254740992.0) return x;
+    // Integers below 2^53 are printed exactly, so they come back unchanged. The
+    // cast test is much cheaper than a library trunc on the hot assignment path.
+    if (x > -9007199254740992.0 && x < 9007199254740992.0 &&
+        static_cast<double>(static_cast<int64_t>(x)) == x)
+        return x;
     if (!std::isfinite(x)) return x;
     return parse_number(number_text(x));
 }

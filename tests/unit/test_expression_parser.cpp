@@ -16,7 +16,7 @@ using namespace mirvel;
 namespace {
 
 class ExpressionParserTest : public ::testing::Test {
-  protected:
+protected:
     static Platform make_platform() {
         Platform p;
         p.console = std::make_unique<RecordingConsole>();
