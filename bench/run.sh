@@ -51,7 +51,7 @@ for w in "${workloads[@]}"; do
     fi
     if command -v brandy >/dev/null && [[ -f "peers/$w.bbc" ]]; then
         bbc=$(best_time brandy -quit "peers/$w.bbc")
-        grep -v '^heap.c' "$OUT.stderr" | tr -d ' \n' >"$OUT.peer"
+        grep -v '^heap.c' "$OUT.stderr" | tr -d ' \r\n' >"$OUT.peer"
         [[ "$(cat "$OUT.peer")" == "$mine" ]] || echo "  $w: brandy's result differs: $(cat "$OUT.peer")" >&2
         br=$(awk -v a="$m" -v b="$bbc" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
     fi
