@@ -9,6 +9,7 @@
 
 #include "exec/assignment.h"
 #include "exec/control_flow.h"
+#include "exec/procedures.h"
 #include "parser/statement.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
@@ -77,6 +78,8 @@ public:
     const NameTable* current_labels = nullptr;
     // FOR, loop, GOSUB and SELECT CASE stacks, shared by all call levels.
     ControlStacks stacks;
+    // What the active procedure calls shadow, put back as each call ends.
+    ScopeSaves scope_saves;
     // Every DATA item's value, evaluated once before the program starts.
     std::vector<Value> data_list;
 

@@ -407,7 +407,7 @@ bool read_side(Interpreter& interp, SwapSide& side) {
             side.number = interp.variables.read_number(id);
         return true;
     }
-    ArrayRecord* a = interp.arrays.find_array(side.name);
+    ArrayRecord* a = interp.arrays.find_array_fixed(side.ref.name);
     if (a != nullptr) {
         const uint64_t generation = interp.arrays.generation();
         const int64_t i = evaluate_subscript(interp, side.index);
@@ -437,7 +437,7 @@ void write_side(Interpreter& interp, const SwapSide& to, const SwapSide& from) {
             interp.variables.assign(id, Value::of_number(from.number));
         return;
     }
-    ArrayRecord* a = interp.arrays.find_array(to.name);
+    ArrayRecord* a = interp.arrays.find_array_fixed(to.ref.name);
     if (a == nullptr || to.position >= a->element_count()) return;
     const auto at = static_cast<size_t>(to.position);
     if (a->isString)
@@ -471,9 +471,10 @@ bool execute_swap(Interpreter& interp, const SwapStmt& s) {
                          std::string(first_name) + ", " + std::string(second_name));
     }
 
-    ArrayRecord* first_array = a.index == nullptr ? interp.arrays.find_array(first_name) : nullptr;
+    ArrayRecord* first_array =
+        a.index == nullptr ? interp.arrays.find_array_fixed(s.first.name) : nullptr;
     ArrayRecord* second_array =
-        b.index == nullptr ? interp.arrays.find_array(second_name) : nullptr;
+        b.index == nullptr ? interp.arrays.find_array_fixed(s.second.name) : nullptr;
     if (first_array != nullptr || second_array != nullptr) {
         if (first_array == nullptr || second_array == nullptr)
             return stop_with(interp, "Cannot SWAP whole array with scalar variable");

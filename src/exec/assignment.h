@@ -32,10 +32,10 @@ int64_t evaluate_subscript(Interpreter& interp, const ExprNode* node);
 // the name, so it is worked out once per interned variable id and assignment in
 // a hot loop pays one vector read for it.
 class ReservedTargets {
-  public:
+public:
     bool is_reserved(int32_t var_id, std::string_view name);
 
-  private:
+private:
     enum class State : uint8_t { Unknown, Free, Reserved };
     std::vector<State> states_;
 };

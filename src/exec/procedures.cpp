@@ -2,9 +2,9 @@
 // inside a procedure.
 //
 // Scoping is dynamic: parameters, LOCALs and a FUNCTION's result variable live in
-// the one VariableTable, and the call's save list puts their previous contents
-// back when the call ends. The call path works on the variable ids the parser
-// interned, so a call builds no names.
+// the one VariableTable, and the call's entries in ScopeSaves put their previous
+// contents back when the call ends. The call path works on the variable ids the
+// parser interned, so a call builds no names.
 #include "exec/procedures.h"
 
 #include <algorithm>
@@ -34,21 +34,6 @@ char lower_char(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view trim_spaces(std::string_view name) {
-    const size_t b = name.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const size_t e = name.find_last_not_of(' ');
-    return name.substr(b, e - b + 1);
-}
-
-// `lower` (already lower case) against a trimmed name in any case.
-bool same_name(std::string_view lower, std::string_view name) {
-    if (lower.size() != name.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (lower[i] != lower_char(name[i])) return false;
-    return true;
-}
-
 std::string lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = lower_char(c);
@@ -65,30 +50,16 @@ Value initial_value(std::string_view name) {
     return is_string_name(name) ? Value::of_string({}) : Value{};
 }
 
-// set_in_scope by variable id: the first time a name (in any letter case) is
-// touched in the call at `level`, its content is saved for the end of the call.
-void set_in_scope(Interpreter& interp, int32_t level, int32_t id, std::string_view name,
-                  const Value& v) {
-    CallFrame& frame = interp.frames.at(level);
-    const std::string_view key = trim_spaces(name);
-    const bool saved = std::any_of(frame.saved.begin(), frame.saved.end(), [&](const SaveEntry& e) {
-        return e.id == id || same_name(e.lowerName, key);
-    });
-    if (!saved) {
-        std::string lower(key);
-        for (char& c : lower) c = lower_char(c);
-        const bool had_text = interp.variables.has_text(id);
-        // Every member is given, so the entry is not zero-filled first.
-        frame.saved.push_back(SaveEntry{std::string(name), std::move(lower), id, had_text,
-                                        had_text ? interp.variables.cell(id) : VariableCell{}});
-    }
+// set_in_scope by variable id: the previous content is saved for the end of the
+// running call, then the variable gets its new value.
+void set_in_scope(Interpreter& interp, int32_t id, const Value& v) {
+    interp.scope_saves.save(interp.variables, id);
     interp.variables.assign(id, v);
 }
 
 // An argument that names a TYPE instance passes the structure: the parameter
 // becomes an instance of the same TYPE with copies of the field texts.
-void pass_structure(Interpreter& interp, int32_t level, const Param& param,
-                    const std::string& argument) {
+void pass_structure(Interpreter& interp, const Param& param, const std::string& argument) {
     if (interp.type_instances.used() == 0) return;
     const std::string* found = interp.type_instances.find(lower(argument));
     if (found == nullptr || found->empty()) return;
@@ -98,22 +69,23 @@ void pass_structure(Interpreter& interp, int32_t level, const Param& param,
     if (t < 0) return;
     for (const TypeField& f : interp.program.types.types[static_cast<size_t>(t)].fields) {
         const std::string text = interp.variables.get(argument + "." + f.name);
-        interp.frames.set_in_scope(interp.variables, level, param.name + "." + f.name, text);
+        const int32_t id = interp.variables.intern(param.name + "." + f.name);
+        interp.scope_saves.save(interp.variables, id);
+        interp.variables.assign_text(id, text);
     }
 }
 
-void bind_parameters(Interpreter& interp, int32_t level, const ProcDef& proc,
-                     std::span<const Value> args) {
+void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const Value> args) {
     for (size_t i = 0; i < proc.params.size(); ++i) {
         const Param& param = proc.params[i];
         const int32_t id = id_of(interp, param.var_id, param.name);
         if (i >= args.size()) {
-            set_in_scope(interp, level, id, param.name, initial_value(param.name));
+            set_in_scope(interp, id, initial_value(param.name));
             continue;
         }
         const Value& arg = args[i];
-        if (arg.is_string()) pass_structure(interp, level, param, arg.text);
-        set_in_scope(interp, level, id, param.name, arg);
+        if (arg.is_string()) pass_structure(interp, param, arg.text);
+        set_in_scope(interp, id, arg);
     }
 }
 
@@ -127,6 +99,40 @@ bool leave_procedure(Interpreter& interp) {
 
 }  // namespace
 
+void ScopeSaves::begin_call() {
+    starts_.push_back(height_);
+}
+
+void ScopeSaves::end_call(VariableTable& vars) {
+    const int32_t start = starts_.back();
+    starts_.pop_back();
+    while (height_ > start) {
+        Entry& e = entries_[static_cast<size_t>(--height_)];
+        vars.restore_cell(e.id, e.hadText ? std::move(e.old) : VariableCell{});
+    }
+}
+
+void ScopeSaves::save(const VariableTable& vars, int32_t id) {
+    const int32_t folded = folded_id(vars, id);
+    for (int32_t i = starts_.back(); i < height_; ++i) {
+        if (entries_[static_cast<size_t>(i)].folded == folded) return;
+    }
+    if (static_cast<size_t>(height_) == entries_.size()) entries_.emplace_back();
+    Entry& e = entries_[static_cast<size_t>(height_++)];
+    e.id = id;
+    e.folded = folded;
+    e.hadText = vars.has_text(id);
+    if (e.hadText) e.old = vars.cell(id);
+}
+
+int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {
+    const auto at = static_cast<size_t>(id);
+    if (at >= folded_.size()) folded_.resize(static_cast<size_t>(vars.size()), -1);
+    const auto next = static_cast<int32_t>(fold_ids_.size());
+    folded_[at] = fold_ids_.emplace(lower(vars.name_of(id)), next).first->second;
+    return folded_[at];
+}
+
 Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> args) {
     Value result;
     if (interp.call_depth >= kMaxCallDepth) {
@@ -137,14 +143,13 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
     const int32_t level = interp.call_depth++;
     CallFrame& frame = interp.frames.at(level);
-    frame.saved.clear();
     frame.exitRequested = false;
     frame.proc = index;
+    interp.scope_saves.begin_call();
 
     const int32_t result_id = proc.isFunction ? id_of(interp, proc.name_var_id, proc.name) : -1;
-    if (proc.isFunction)
-        set_in_scope(interp, level, result_id, proc.name, initial_value(proc.name));
-    bind_parameters(interp, level, proc, args);
+    if (proc.isFunction) set_in_scope(interp, result_id, initial_value(proc.name));
+    bind_parameters(interp, proc, args);
 
     const Program* caller_program = interp.current_program;
     const NameTable* caller_labels = interp.current_labels;
@@ -162,7 +167,7 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     interp.current_program = caller_program;
 
     if (proc.isFunction) result = interp.variables.read(result_id, is_string_name(proc.name));
-    interp.frames.restore(interp.variables, level);
+    interp.scope_saves.end_call(interp.variables);
 
     interp.current_labels = caller_labels;
     interp.pc = caller_pc;
@@ -201,9 +206,8 @@ bool execute_local(Interpreter& interp, const LocalStmt& s) {
     if (interp.call_depth == 0) {
         return fail(interp, "Runtime error: LOCAL can only be used inside SUB or FUNCTION");
     }
-    const int32_t level = interp.call_depth - 1;
     for (const VarRef& v : s.names) {
-        set_in_scope(interp, level, id_of(interp, v.var_id, v.name), v.name, initial_value(v.name));
+        set_in_scope(interp, id_of(interp, v.var_id, v.name), initial_value(v.name));
     }
     return false;
 }

@@ -35,8 +35,12 @@ bool same_name(std::string_view a, std::string_view b) {
 }  // namespace
 
 int64_t ArrayRecord::element_count() const {
-    const int64_t n = rows() * columns();
-    return n > 0 ? n : 0;
+    const int64_t r = rows();
+    const int64_t c = columns();
+    if (r <= 0 || c <= 0) return 0;
+    // Both factors are below 2^33, but their product may not fit: saturate.
+    if (r > std::numeric_limits<int64_t>::max() / c) return std::numeric_limits<int64_t>::max();
+    return r * c;
 }
 
 void allocate_array_storage(ArrayRecord& a, int64_t count) {
