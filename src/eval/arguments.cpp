@@ -1,6 +1,7 @@
 // Argument readers shared by every built-in.
 #include "eval/arguments.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "eval/evaluator.h"
@@ -12,7 +13,8 @@ int32_t integer_argument(const Value& v) {
 }
 
 int32_t integer_argument_or(const CallArgs& args, int32_t index, int32_t absent) {
-    if (!args.has(index)) return absent;
+    assert(index < CallArgs::kPreEvaluated && "later arguments go through argument_value");
+    if (!args.has(index) || index >= CallArgs::kPreEvaluated) return absent;
     return integer_argument(args.a[static_cast<size_t>(index)]);
 }
 

@@ -1,14 +1,89 @@
 // Resolution of a Call node: built-in (by the id the parser stored), then user
 // FUNCTION, then array element, else "Unknown function or array: ".
+//
+// Calls are the hottest path after the operators: a recursive FUNCTION or an
+// array read inside a loop goes through here on every evaluation. So the
+// FUNCTION a name means is looked up once per node, arrays go through the
+// ArrayTable's cache keyed by the node's own name text, and a FUNCTION with up
+// to three arguments is called on the values evaluated for resolution, with
+// no further copies.
 #include "eval/call.h"
 
+#include <array>
+#include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "driver/interpreter.h"
 #include "eval/builtin_groups.h"
 #include "eval/evaluator.h"
+#include "exec/procedures.h"
+#include "parser/statement.h"
 
 namespace mirvel {
+namespace {
+
+// The ProcTable index of the FUNCTION the node's name means, or -1 (no
+// procedure of that name, or a SUB: a SUB is never called from an expression).
+int32_t function_of(const Interpreter& interp, const ExprNode& node) {
+    const ProcTable& procs = interp.program.procs;
+    int32_t index = node.function_index;
+    // The bound check keeps a node that outlived its program harmless.
+    if (index != ExprNode::kFunctionUnresolved && index < procs.count()) return index;
+    index = procs.find_proc(node.text);
+    if (index >= 0 && !procs.procs[static_cast<size_t>(index)].isFunction) index = -1;
+    node.function_index = index;
+    return index;
+}
+
+// Past three arguments the call needs a list of its own. Kept out of line so
+// that the common path's stack frame stays small for deep recursion.
+[[gnu::noinline]] Value call_with_argument_list(Interpreter& interp, int32_t proc, CallArgs& args) {
+    const auto count = static_cast<size_t>(args.argc);
+    const auto evaluate_into = [&](std::span<Value> values) {
+        for (size_t i = 0; i < count; ++i) {
+            if (i < static_cast<size_t>(CallArgs::kPreEvaluated)) {
+                values[i] = std::move(args.a[i]);
+            } else {
+                values[i] = evaluate(interp, args.node.args[i].get());
+            }
+        }
+        return call_procedure(interp, proc, std::span<const Value>(values.data(), count));
+    };
+    if (count <= static_cast<size_t>(kMaxCallArgs)) {
+        std::array<Value, kMaxCallArgs> values;
+        return evaluate_into(values);
+    }
+    // The parser keeps at most kMaxCallArgs; a tree built elsewhere may not.
+    std::vector<Value> values(count);
+    return evaluate_into(values);
+}
+
+// Every argument is evaluated exactly once, in order, into a value of the
+// call's own; the first three already were, for resolution.
+Value call_user_function(Interpreter& interp, int32_t proc, CallArgs& args) {
+    if (args.argc > CallArgs::kPreEvaluated) return call_with_argument_list(interp, proc, args);
+    return call_procedure(interp, proc,
+                          std::span<const Value>(args.a.data(), static_cast<size_t>(args.argc)));
+}
+
+// Subscripts round down, as in assignment; the ArrayRecord checks the bounds.
+int64_t subscript(const CallArgs& args, int32_t index) {
+    if (!args.has(index)) return 0;
+    const double x = args.a[static_cast<size_t>(index)].number;
+    // Loops index with small whole numbers: floor them without the general
+    // saturating path (which also takes NaN, failing both tests here).
+    constexpr double kFastRange = 2147483648.0;
+    if (x >= -kFastRange && x < kFastRange) {
+        const auto whole = static_cast<int64_t>(x);
+        return static_cast<double>(whole) > x ? whole - 1 : whole;
+    }
+    return subscript_of(x);
+}
+
+}  // namespace
+
 Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     switch (builtin_group(id)) {
         case BuiltinGroup::General:
@@ -39,8 +114,16 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
 
     if (node.builtin >= 0) return call_builtin(interp, static_cast<BuiltinId>(node.builtin), args);
 
-    // User FUNCTIONs (not SUBs) come next, then array elements; both are looked
-    // up by node.text, the lower-cased name.
+    const int32_t proc = function_of(interp, node);
+    if (proc >= 0) return call_user_function(interp, proc, args);
+
+    // Arrays come and go at run time (DIM, ERASE, CLEAR), so they are looked up
+    // on every read; the table caches the answer for this node's name text.
+    if (const ArrayRecord* array = interp.arrays.find_array_fixed(node.text)) {
+        const bool has_first = args.argc > 0 && node.args[0] != nullptr;
+        return read_array_element(interp, *array, node.text, args.argc, has_first,
+                                  subscript(args, 0), subscript(args, 1));
+    }
 
     interp.report("Unknown function or array: " + node.text);
     return Value{};

@@ -92,6 +92,13 @@ struct ExprNode {
     int32_t var_id = -1;                     // Name: interned variable id
     bool string_name = false;                // Name: ends in "$"
     int32_t builtin = -1;                    // Call: built-in function id, -1 if none
+
+    // Call: the user FUNCTION this name means, found on the node's first run
+    // (kFunctionUnresolved until then, -1 when it names no FUNCTION). The
+    // ProcTable no longer changes once parsing is over, so one lookup holds for
+    // the whole run; only eval/call.cpp reads or writes it.
+    static constexpr int32_t kFunctionUnresolved = -2;
+    mutable int32_t function_index = kFunctionUnresolved;
 };
 
 }  // namespace mirvel
