@@ -8,6 +8,7 @@
 #include "driver/loader.h"
 #include "driver/run_source.h"
 #include "platform/platform.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
@@ -20,19 +21,6 @@ constexpr int kLightRed = 12;
 // The final key wait ignores keys pressed in this moment after the run.
 constexpr int kKeyWaitSettleMs = 150;
 
-std::string trim_spaces(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 struct Arguments {
     bool batch = false;
     std::string script;
@@ -44,8 +32,8 @@ Arguments scan_arguments(int argc, char** argv) {
     args.first_non_empty = argc > 1 && argv[1][0] != '\0';
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '\0') break;
-        std::string arg = trim_spaces(argv[i]);
-        std::string key = lower(arg);
+        std::string arg(trim_spaces(argv[i]));
+        std::string key = lower_ascii(arg);
         if (key == "--batch" || key == "-b") {
             args.batch = true;
         } else if (!arg.empty() && arg[0] != '-' && args.script.empty()) {
@@ -68,9 +56,8 @@ void print_banner(Interpreter& interp, const std::string& script) {
 void run_script(Interpreter& interp, const Arguments& args, const std::string& text) {
     if (!args.batch) print_banner(interp, args.script);
     ImportList imports;
-    imports.paths.push_back(lower(args.script));
-    std::string expanded =
-        expand_imports(text, script_directory(args.script), imports, interp);
+    imports.paths.push_back(lower_ascii(args.script));
+    std::string expanded = expand_imports(text, script_directory(args.script), imports, interp);
     run_source(interp, expanded);
     // SYSTEM ends the process at once: no closing line, no key wait.
     if (interp.exit_requested()) return;

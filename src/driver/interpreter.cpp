@@ -12,7 +12,9 @@ Interpreter::~Interpreter() {
     if (platform_.console) platform_.console->flush();
 }
 
-void Interpreter::report(std::string_view message) { console().write_line(message); }
+void Interpreter::report(std::string_view message) {
+    console().write_line(message);
+}
 
 void Interpreter::set_foreground(int colour) {
     remembered_foreground = colour;

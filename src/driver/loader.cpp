@@ -6,28 +6,15 @@
 
 #include "platform/file_system.h"
 #include "runtime/reporter.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string_view trim_spaces(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 // The quoted file name of an import line, or nothing when the line is not one.
 bool import_name(std::string_view line, std::string_view& name) {
     std::string_view test = trim_spaces(line);
-    if (test.size() < 6 || lower(test.substr(0, 6)) != "import") return false;
+    if (test.size() < 6 || lower_ascii(test.substr(0, 6)) != "import") return false;
     if (test.size() > 6 && test[6] != ' ' && test[6] != '\t' && test[6] != '"') return false;
     std::string_view rest = trim_spaces(test.substr(6));
     if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return false;
@@ -67,8 +54,9 @@ std::string expand_imports(std::string_view text, std::string_view base_director
         }
         bool absolute = name.find(':') != std::string_view::npos ||
                         (!name.empty() && (name[0] == '/' || name[0] == '\\'));
-        std::string path = absolute ? std::string(name) : std::string(base_directory) + std::string(name);
-        std::string key = lower(path);
+        std::string path =
+            absolute ? std::string(name) : std::string(base_directory) + std::string(name);
+        std::string key = lower_ascii(path);
         if (imports.contains(key)) continue;
         // Recorded before reading, so a file that fails to load is not tried again.
         imports.paths.push_back(std::move(key));

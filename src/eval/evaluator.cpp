@@ -19,6 +19,7 @@
 #include "eval/call.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
@@ -27,21 +28,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kTau = 6.283185307179586;
 constexpr double kEuler = 2.718281828459045;
 constexpr double kEpsilon = 2.220446049250313e-16;  // 2 to the power -52
-
-std::string_view trim_spaces(std::string_view s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
-std::string lower_case(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 Value date_text(Interpreter& interp) {
     const LocalTime t = interp.clock().local_time();
@@ -103,7 +89,7 @@ Value evaluate_name(Interpreter& interp, const ExprNode& node) {
 
     const std::string_view name = trim_spaces(node.text);
     std::string key;
-    if (check_records || check_decls) key = lower_case(name);
+    if (check_records || check_decls) key = lower_ascii(name);
 
     // A TYPE instance is passed around by its name; procedures bind records by it.
     if (check_records) {

@@ -4,15 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text.h"
+
 namespace mirvel {
 namespace {
-
-std::string_view trim_spaces(std::string_view s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 std::vector<std::string> pieces_of(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;

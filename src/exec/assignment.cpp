@@ -17,23 +17,18 @@
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 #include "parser/parser.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 
 // ---- shared helpers ----
 
 std::string_view trim_name(std::string_view name) {
-    const size_t b = name.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const size_t e = name.find_last_not_of(' ');
-    return name.substr(b, e - b + 1);
+    return trim_spaces(name);
 }
 
 std::string lower_name(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return lower_ascii(name);
 }
 
 bool is_string_target(Interpreter& interp, std::string_view name) {

@@ -13,6 +13,7 @@
 #include "eval/evaluator.h"
 #include "exec/colours.h"
 #include "exec/print_using.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
@@ -132,24 +133,14 @@ std::string alert_text(const Value& v) {
 }
 
 std::string trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string lower_case(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+    return std::string(trim_spaces(text));
 }
 
 // The player for a sound file: MP3 files have their own.
 std::string sound_player_for(std::string_view file) {
     constexpr std::string_view kMp3 = ".mp3";
     if (file.size() >= kMp3.size() &&
-        lower_case(std::string(file.substr(file.size() - kMp3.size()))) == kMp3) {
+        lower_ascii(std::string(file.substr(file.size() - kMp3.size()))) == kMp3) {
         return "mpxplay";
     }
     return "wavplay";

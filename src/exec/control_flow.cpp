@@ -13,6 +13,7 @@
 #include "exec/procedures.h"
 #include "exec/run_loop.h"
 #include "runtime/arrays.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
@@ -33,13 +34,6 @@ bool fail(Interpreter& interp, std::string_view message) {
 bool jump(Interpreter& interp, int32_t target) {
     if (interp.pc != Interpreter::kStopPc) interp.pc = target;
     return true;
-}
-
-std::string_view trim_spaces(std::string_view s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
 }
 
 // Statement index of a label in the running list, -1 when it has none. Labels

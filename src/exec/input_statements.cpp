@@ -13,6 +13,7 @@
 
 #include "driver/interpreter.h"
 #include "exec/console_statements.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
@@ -27,13 +28,6 @@ bool is_string_name(std::string_view name) {
 
 int32_t variable_id(Interpreter& interp, const VarRef& ref) {
     return ref.var_id >= 0 ? ref.var_id : interp.variables.intern(ref.name);
-}
-
-std::string_view trim_spaces(std::string_view s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
 }
 
 // Commas outside double quotes separate fields; the quotes themselves are dropped.

@@ -16,6 +16,7 @@
 #include "eval/evaluator.h"
 #include "exec/run_loop.h"
 #include "exec/statements.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
@@ -32,12 +33,6 @@ bool is_string_name(std::string_view name) {
 
 char lower_char(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower_char(c);
-    return out;
 }
 
 int32_t id_of(Interpreter& interp, int32_t var_id, std::string_view name) {
@@ -61,10 +56,10 @@ void set_in_scope(Interpreter& interp, int32_t id, const Value& v) {
 // becomes an instance of the same TYPE with copies of the field texts.
 void pass_structure(Interpreter& interp, const Param& param, const std::string& argument) {
     if (interp.type_instances.used() == 0) return;
-    const std::string* found = interp.type_instances.find(lower(argument));
+    const std::string* found = interp.type_instances.find(lower_ascii(argument));
     if (found == nullptr || found->empty()) return;
     const std::string type_name = *found;
-    interp.type_instances.set(lower(param.name), type_name);
+    interp.type_instances.set(lower_ascii(param.name), type_name);
     const int32_t t = interp.program.types.find_type(type_name);
     if (t < 0) return;
     for (const TypeField& f : interp.program.types.types[static_cast<size_t>(t)].fields) {
@@ -129,7 +124,7 @@ int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {
     const auto at = static_cast<size_t>(id);
     if (at >= folded_.size()) folded_.resize(static_cast<size_t>(vars.size()), -1);
     const auto next = static_cast<int32_t>(fold_ids_.size());
-    folded_[at] = fold_ids_.emplace(lower(vars.name_of(id)), next).first->second;
+    folded_[at] = fold_ids_.emplace(lower_ascii(vars.name_of(id)), next).first->second;
     return folded_[at];
 }
 

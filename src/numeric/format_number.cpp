@@ -7,18 +7,12 @@
 #include <limits>
 
 #include "numeric/scalar_math.h"
+#include "runtime/text.h"
 #include "runtime/value.h"
 
 namespace mirvel {
 
 namespace {
-
-std::string_view trim_spaces(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 // Room for the integer digits of the largest double (309), a sign and a point.
 constexpr size_t kFixedIntegerRoom = 320;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "driver/interpreter.h"
+#include "runtime/text.h"
 #include "runtime/value.h"
 
 namespace mirvel {
@@ -97,11 +98,7 @@ std::string trim(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return lower_ascii(text);
 }
 
 std::string lower_trim(std::string_view text) {

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/text.h"
+
 namespace mirvel {
 namespace {
-
-std::string_view trim_spaces(std::string_view s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 char lower_char(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

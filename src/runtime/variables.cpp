@@ -4,23 +4,10 @@
 #include <cmath>
 
 #include "numeric/rational.h"
+#include "runtime/text.h"
 
 namespace mirvel {
 namespace {
-
-std::string_view trim_spaces(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // What a number reads back as after being stored as 16-digit text.
 double round_to_stored(double x) {
@@ -159,7 +146,7 @@ void VariableTable::clear() {
 SaveEntry* CallFrames::prepare(VariableTable& vars, int32_t level, std::string_view name,
                                int32_t& id) {
     CallFrame& frame = at(level);
-    std::string key = lower(trim_spaces(name));
+    std::string key = lower_ascii(trim_spaces(name));
     id = vars.intern(name);
     // Names match case-insensitively here although variables do not: the first
     // saved spelling is the one that comes back.
