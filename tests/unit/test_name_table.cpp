@@ -41,8 +41,11 @@ TEST(NameTable, RemoveInsideACollisionRunKeepsEveryOtherKeyReachable) {
     t.remove(run[1]);
     EXPECT_FALSE(t.contains(run[1]));
     EXPECT_EQ(t.used(), 5);
-    for (size_t i = 0; i < run.size(); ++i)
-        if (i != 1) EXPECT_EQ(t.get(run[i]), run[i] + "!") << run[i];
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (i != 1) {
+            EXPECT_EQ(t.get(run[i]), run[i] + "!") << run[i];
+        }
+    }
     t.remove("never there");
     EXPECT_EQ(t.used(), 5);
 }
