@@ -82,6 +82,8 @@ int64_t subscript(const CallArgs& args, int32_t index) {
     return subscript_of(x);
 }
 
+Value evaluate_element_read(Interpreter& interp, const ExprNode& node);
+
 }  // namespace
 
 Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args) {
@@ -106,7 +108,34 @@ Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     return Value{};
 }
 
+namespace {
+
+// A name that is neither a built-in nor a FUNCTION with at most two arguments:
+// an array read (or an unknown name). Only the subscripts' numbers matter, so
+// they are taken as they are evaluated, without the general argument record.
+Value evaluate_element_read(Interpreter& interp, const ExprNode& node) {
+    const auto argc = static_cast<int32_t>(node.args.size());
+    std::array<Value, 2> values;
+    for (int32_t i = 0; i < argc; ++i)
+        values[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
+    if (const ArrayRecord* array = interp.arrays.find_array_fixed(node.text)) {
+        const CallArgs args{node, argc, {std::move(values[0]), std::move(values[1]), Value{}}};
+        const bool has_first = argc > 0 && node.args[0] != nullptr;
+        return read_array_element(interp, *array, node.text, argc, has_first, subscript(args, 0),
+                                  subscript(args, 1));
+    }
+    interp.report("Unknown function or array: " + node.text);
+    return Value{};
+}
+
+}  // namespace
+
 Value evaluate_call(Interpreter& interp, const ExprNode& node) {
+    // Procedures are fixed once parsed, so whether the name is a FUNCTION can be
+    // decided before the arguments run; arrays are looked up only after them.
+    if (node.builtin < 0 && node.args.size() <= 2 && function_of(interp, node) < 0)
+        return evaluate_element_read(interp, node);
+
     CallArgs args{node, static_cast<int32_t>(node.args.size()), {}};
     for (int32_t i = 0; i < CallArgs::kPreEvaluated && i < args.argc; ++i) {
         args.a[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
