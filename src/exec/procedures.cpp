@@ -94,40 +94,6 @@ bool leave_procedure(Interpreter& interp) {
 
 }  // namespace
 
-void ScopeSaves::begin_call() {
-    starts_.push_back(height_);
-}
-
-void ScopeSaves::end_call(VariableTable& vars) {
-    const int32_t start = starts_.back();
-    starts_.pop_back();
-    while (height_ > start) {
-        Entry& e = entries_[static_cast<size_t>(--height_)];
-        vars.restore_cell(e.id, e.hadText ? std::move(e.old) : VariableCell{});
-    }
-}
-
-void ScopeSaves::save(const VariableTable& vars, int32_t id) {
-    const int32_t folded = folded_id(vars, id);
-    for (int32_t i = starts_.back(); i < height_; ++i) {
-        if (entries_[static_cast<size_t>(i)].folded == folded) return;
-    }
-    if (static_cast<size_t>(height_) == entries_.size()) entries_.emplace_back();
-    Entry& e = entries_[static_cast<size_t>(height_++)];
-    e.id = id;
-    e.folded = folded;
-    e.hadText = vars.has_text(id);
-    if (e.hadText) e.old = vars.cell(id);
-}
-
-int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {
-    const auto at = static_cast<size_t>(id);
-    if (at >= folded_.size()) folded_.resize(static_cast<size_t>(vars.size()), -1);
-    const auto next = static_cast<int32_t>(fold_ids_.size());
-    folded_[at] = fold_ids_.emplace(lower_ascii(vars.name_of(id)), next).first->second;
-    return folded_[at];
-}
-
 Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> args) {
     Value result;
     if (interp.call_depth >= kMaxCallDepth) {

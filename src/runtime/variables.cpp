@@ -143,54 +143,38 @@ void VariableTable::clear() {
     for (VariableCell& c : cells_) c = VariableCell{};
 }
 
-SaveEntry* CallFrames::prepare(VariableTable& vars, int32_t level, std::string_view name,
-                               int32_t& id) {
-    CallFrame& frame = at(level);
-    std::string key = lower_ascii(trim_spaces(name));
-    id = vars.intern(name);
-    // Names match case-insensitively here although variables do not: the first
-    // saved spelling is the one that comes back.
-    for (SaveEntry& e : frame.saved)
-        if (e.lowerName == key) return nullptr;
-    SaveEntry& e = frame.saved.emplace_back();
-    e.name = std::string(name);
-    e.lowerName = std::move(key);
-    e.id = id;
-    e.hadText = vars.has_text(id);
-    e.old = vars.cell(id);
-    return &e;
+void ScopeSaves::begin_call() {
+    starts_.push_back(height_);
 }
 
-void CallFrames::set_in_scope(VariableTable& vars, int32_t level, std::string_view name,
-                              std::string_view text) {
-    int32_t id = -1;
-    prepare(vars, level, name, id);
-    vars.assign_text(id, text);
-}
-
-void CallFrames::set_in_scope(VariableTable& vars, int32_t level, std::string_view name,
-                              const Value& v) {
-    int32_t id = -1;
-    prepare(vars, level, name, id);
-    vars.assign(id, v);
-}
-
-void CallFrames::restore(VariableTable& vars, int32_t level) {
-    CallFrame& frame = at(level);
-    for (auto it = frame.saved.rbegin(); it != frame.saved.rend(); ++it) {
-        if (it->hadText)
-            vars.restore_cell(it->id, std::move(it->old));
-        else
-            vars.restore_cell(it->id, VariableCell{});
+void ScopeSaves::end_call(VariableTable& vars) {
+    const int32_t start = starts_.back();
+    starts_.pop_back();
+    while (height_ > start) {
+        Entry& e = entries_[static_cast<size_t>(--height_)];
+        vars.restore_cell(e.id, e.hadText ? std::move(e.old) : VariableCell{});
     }
-    frame.saved.clear();
 }
 
-void CallFrames::reset(int32_t level) {
-    CallFrame& frame = at(level);
-    frame.saved.clear();
-    frame.exitRequested = false;
-    frame.proc = -1;
+void ScopeSaves::save(const VariableTable& vars, int32_t id) {
+    const int32_t folded = folded_id(vars, id);
+    for (int32_t i = starts_.back(); i < height_; ++i) {
+        if (entries_[static_cast<size_t>(i)].folded == folded) return;
+    }
+    if (static_cast<size_t>(height_) == entries_.size()) entries_.emplace_back();
+    Entry& e = entries_[static_cast<size_t>(height_++)];
+    e.id = id;
+    e.folded = folded;
+    e.hadText = vars.has_text(id);
+    if (e.hadText) e.old = vars.cell(id);
+}
+
+int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {
+    const auto at = static_cast<size_t>(id);
+    if (at >= folded_.size()) folded_.resize(static_cast<size_t>(vars.size()), -1);
+    const auto next = static_cast<int32_t>(fold_ids_.size());
+    folded_[at] = fold_ids_.emplace(lower_ascii(vars.name_of(id)), next).first->second;
+    return folded_[at];
 }
 
 }  // namespace mirvel

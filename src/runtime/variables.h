@@ -58,7 +58,9 @@ public:
     void clear();
 
     const VariableCell& cell(int32_t id) const { return cells_[static_cast<size_t>(id)]; }
-    void restore_cell(int32_t id, VariableCell cell) { cells_[static_cast<size_t>(id)] = std::move(cell); }
+    void restore_cell(int32_t id, VariableCell cell) {
+        cells_[static_cast<size_t>(id)] = std::move(cell);
+    }
 
 private:
     std::vector<VariableCell> cells_;
@@ -67,23 +69,13 @@ private:
     Reporter* reporter_ = nullptr;
 };
 
-// One active procedure call's save list (set_in_scope fills it).
-// The previous content is kept as a cell, which reads back exactly like its text.
-struct SaveEntry {
-    std::string name;
-    std::string lowerName;
-    int32_t id = -1;
-    bool hadText = false;
-    VariableCell old;
-};
-
+// One active procedure call.
 struct CallFrame {
     int32_t proc = -1;
-    std::vector<SaveEntry> saved;
     bool exitRequested = false;
 };
 
-// The 256 call frames, levels 0 to 255, and the scoping operations on them.
+// The 256 call frames, levels 0 to 255.
 class CallFrames {
 public:
     static constexpr int32_t kLevels = 256;  // call depth 255 plus the main level
@@ -91,18 +83,46 @@ public:
     CallFrames() : frames_(kLevels) {}
     CallFrame& at(int32_t level) { return frames_[static_cast<size_t>(level)]; }
 
-    // Give a variable a new text inside the call at `level`, remembering the old
-    // text the first time the name (case-insensitively) is touched in that call.
-    void set_in_scope(VariableTable& vars, int32_t level, std::string_view name,
-                      std::string_view text);
-    void set_in_scope(VariableTable& vars, int32_t level, std::string_view name, const Value& v);
-    // Puts saved texts back, last saved first, and empties the list.
-    void restore(VariableTable& vars, int32_t level);
-    void reset(int32_t level);
+private:
+    std::vector<CallFrame> frames_;
+};
+
+// What the active calls' parameters, LOCALs and FUNCTION results shadow, kept
+// so that the end of each call can put it back (the save lists of all calls in
+// one stack). A call's entries start where the stack stood when the call began
+// and go back last first when it ends. Entries are reused, so once the stack has
+// grown a call saves and restores without allocating or building names.
+class ScopeSaves {
+public:
+    // A call begins: later saves belong to it.
+    void begin_call();
+    // The running call ends: its saved contents go back, last saved first; a
+    // variable that had no text before the call gets the empty text.
+    void end_call(VariableTable& vars);
+    // Remembers variable `id` for the running call, unless a name equal to its
+    // name in any letter case was saved in this call already (the first saved
+    // content is the one that comes back). The caller then assigns the variable.
+    void save(const VariableTable& vars, int32_t id);
 
 private:
-    SaveEntry* prepare(VariableTable& vars, int32_t level, std::string_view name, int32_t& id);
-    std::vector<CallFrame> frames_;
+    struct Entry {
+        int32_t id = -1;
+        int32_t folded = -1;  // the name's letter-case-free identity
+        bool hadText = false;
+        VariableCell old;
+    };
+    // An id shared by all variables whose names differ only in letter case.
+    int32_t folded_id(const VariableTable& vars, int32_t id) {
+        const auto at = static_cast<size_t>(id);
+        return at < folded_.size() && folded_[at] >= 0 ? folded_[at] : fold(vars, id);
+    }
+    int32_t fold(const VariableTable& vars, int32_t id);
+
+    std::vector<Entry> entries_;
+    int32_t height_ = 0;
+    std::vector<int32_t> starts_;  // per active call: the height when it began
+    std::vector<int32_t> folded_;  // variable id -> folded id, -1 until first needed
+    std::unordered_map<std::string, int32_t> fold_ids_;  // lower-cased name -> folded id
 };
 
 }  // namespace mirvel

@@ -32,21 +32,33 @@ TEST(Variables, ReadsGiveWhatTheStoredTextWouldGive) {
     EXPECT_EQ(vars.read(vars.intern("never"), false).number, 0);
 }
 
-TEST(Variables, SetInScopeRestoresInReverseOrderAndMatchesNamesCaseInsensitively) {
+TEST(Variables, ScopeSavesRestoreInReverseOrderAndMatchNamesCaseInsensitively) {
     VariableTable vars;
-    CallFrames frames;
+    ScopeSaves saves;
     vars.set("a", "1");
     vars.set("X", "10");
-    frames.set_in_scope(vars, 1, "a", "2");
-    frames.set_in_scope(vars, 1, "a", "3");  // already saved: the first text comes back
-    frames.set_in_scope(vars, 1, "fresh", Value::of_number(5));
-    frames.set_in_scope(vars, 1, "X", "11");
-    frames.set_in_scope(vars, 1, "x", "12");  // same name for the save list: not saved
+    // Give a variable a new text inside the call, saving the old one first.
+    const auto set_in_scope = [&](const char* name, const Value& v) {
+        const int32_t id = vars.intern(name);
+        saves.save(vars, id);
+        vars.assign(id, v);
+    };
+    saves.begin_call();
+    set_in_scope("a", Value::of_number(2));
+    set_in_scope("a", Value::of_number(3));  // already saved: the first text comes back
+    set_in_scope("fresh", Value::of_number(5));
+    set_in_scope("X", Value::of_number(11));
+    set_in_scope("x", Value::of_number(12));  // same name for the save list: not saved
     EXPECT_EQ(vars.get("a"), "3");
-    frames.restore(vars, 1);
+    saves.end_call(vars);
     EXPECT_EQ(vars.get("a"), "1");
     EXPECT_EQ(vars.get("fresh"), "");
     EXPECT_EQ(vars.get("X"), "10");
     EXPECT_EQ(vars.get("x"), "12");  // its text is not put back
-    EXPECT_TRUE(frames.at(1).saved.empty());
+
+    // A second call reuses the entries and starts with an empty list of its own.
+    saves.begin_call();
+    set_in_scope("a", Value::of_number(7));
+    saves.end_call(vars);
+    EXPECT_EQ(vars.get("a"), "1");
 }
