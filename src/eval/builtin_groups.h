@@ -14,7 +14,7 @@ Value call_general_builtin(Interpreter& interp, BuiltinId id, const CallArgs& ar
 Value call_string_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 // numeric/scalar_math.cpp: ABS to TANH, ROUND, REMAINDER, the logarithms.
 Value call_maths_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
-// pending_builtins.cpp until their subsystems land: files, dictionaries,
+// pending_*_builtins.cpp until their subsystems land: files, dictionaries,
 // complex and rational functions, matrices. They yield the neutral value.
 Value call_file_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_dict_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);

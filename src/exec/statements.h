@@ -68,7 +68,7 @@ bool execute_inc_dec(Interpreter& interp, const IncDecStmt& s);
 bool execute_array_op(Interpreter& interp, const ArrayOpStmt& s);
 bool execute_split(Interpreter& interp, const SplitStmt& s);
 
-// ---- built later: pending_statements.cpp holds do-nothing versions until then ----
+// ---- built later: the pending_*_statements.cpp files hold do-nothing versions until then ----
 bool execute_open(Interpreter& interp, const OpenStmt& s);
 bool execute_close(Interpreter& interp, const CloseStmt& s);
 bool execute_file_op(Interpreter& interp, const FileOpStmt& s);
