@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks: runs each workload with mirvel and, where installed, with the same
-# workload written for yabasic and brandy, and prints the ratio mirvel / peer
+# workload written for yabasic, brandy, Lua 5.4 and Python 3 (peers/NAME.yab,
+# .bbc, .lua, .py), and prints the ratio mirvel / peer
 # measured in the same run (CPU time, best of $RUNS). A ratio below 1 means
 # mirvel is faster.
 #   bench/run.sh [workload ...]      (default: every *.mvl here)
@@ -12,8 +13,8 @@ export SDL_VIDEODRIVER=dummy  # brandy is an SDL build: no window here
 MIRVEL=${MIRVEL:-../build/mirvel}
 
 if [[ "${INSTALL_PEERS:-0}" == 1 ]]; then
-    command -v yabasic >/dev/null && command -v brandy >/dev/null ||
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq yabasic brandy >/dev/null
+    command -v yabasic >/dev/null && command -v brandy >/dev/null && command -v lua5.4 >/dev/null ||
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq yabasic brandy lua5.4 >/dev/null
 fi
 if [[ ! -x "$MIRVEL" ]]; then
     echo "build the interpreter first (make build)" >&2
@@ -39,21 +40,35 @@ if ((${#workloads[@]} == 0)); then
     for f in *.mvl; do workloads+=("${f%.mvl}"); done
 fi
 
-printf "%-10s %10s %10s %8s %10s %8s\n" workload mirvel yabasic ratio brandy ratio
+# peer NAME SUFFIX COMMAND...: times peers/$w.SUFFIX with COMMAND when both exist,
+# checks its result against mirvel's, and appends "time ratio" to the row.
+peer() {
+    local name=$1 suffix=$2
+    shift 2
+    local t="-" ratio="-"
+    if command -v "$1" >/dev/null && [[ -f "peers/$w.$suffix" ]]; then
+        t=$(best_time "$@" "peers/$w.$suffix")
+        local result
+        if [[ "$name" == brandy ]]; then
+            result=$(grep -v '^heap.c' "$OUT.stderr" | tr -d ' \r\n')
+        else
+            result=$(tr -d ' \r\n' <"$OUT.stdout")
+        fi
+        [[ "$result" == "$mine" ]] || echo "  $w: $name's result differs: $result" >&2
+        ratio=$(awk -v a="$m" -v b="$t" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
+    fi
+    row+=$(printf " %10s %8s" "$t" "$ratio")
+}
+
+printf "%-10s %10s %10s %8s %10s %8s %10s %8s %10s %8s\n" workload mirvel \
+    yabasic ratio brandy ratio lua5.4 ratio python3 ratio
 for w in "${workloads[@]}"; do
     m=$(best_time "$MIRVEL" --batch "$w.mvl")
-    mine=$(tr -d ' \n' <"$OUT.stdout")
-    yab="-" yr="-" bbc="-" br="-"
-    if command -v yabasic >/dev/null && [[ -f "peers/$w.yab" ]]; then
-        yab=$(best_time yabasic "peers/$w.yab")
-        [[ "$(tr -d ' \n' <"$OUT.stdout")" == "$mine" ]] || echo "  $w: yabasic's result differs: $(tr '\n' ' ' <"$OUT.stdout")" >&2
-        yr=$(awk -v a="$m" -v b="$yab" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
-    fi
-    if command -v brandy >/dev/null && [[ -f "peers/$w.bbc" ]]; then
-        bbc=$(best_time brandy -quit "peers/$w.bbc")
-        grep -v '^heap.c' "$OUT.stderr" | tr -d ' \r\n' >"$OUT.peer"
-        [[ "$(cat "$OUT.peer")" == "$mine" ]] || echo "  $w: brandy's result differs: $(cat "$OUT.peer")" >&2
-        br=$(awk -v a="$m" -v b="$bbc" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
-    fi
-    printf "%-10s %10s %10s %8s %10s %8s\n" "$w" "$m" "$yab" "$yr" "$bbc" "$br"
+    mine=$(tr -d ' \r\n' <"$OUT.stdout")
+    row=$(printf "%-10s %10s" "$w" "$m")
+    peer yabasic yab yabasic
+    peer brandy bbc brandy -quit
+    peer lua5.4 lua lua5.4
+    peer python3 py python3
+    echo "$row"
 done
