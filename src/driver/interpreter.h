@@ -13,6 +13,7 @@
 #include "parser/statement.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
+#include "runtime/dictionaries.h"
 #include "runtime/name_table.h"
 #include "runtime/reporter.h"
 #include "runtime/variables.h"
@@ -61,6 +62,7 @@ public:
     NameTable type_instances;  // lower-cased variable name -> TYPE name
     NameTable string_decls;    // lower-cased variable name -> "1"
     ArrayTable arrays;
+    DictRegistry dictionaries;
     ReservedTargets reserved_targets;  // assignment: reserved-word check per variable id
     CallFrames frames;
     int32_t call_depth = 0;
@@ -82,6 +84,8 @@ public:
     ScopeSaves scope_saves;
     // Every DATA item's value, evaluated once before the program starts.
     std::vector<Value> data_list;
+    // Index of the DATA item the next READ takes; RESTORE moves it.
+    int32_t data_read_position = 0;
 
     // SYSTEM ends the process from anywhere with this code once the run unwinds.
     void request_exit(int code) {

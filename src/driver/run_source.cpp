@@ -21,6 +21,7 @@ void create_run_tables(Interpreter& interp) {
     interp.type_instances.clear();
     interp.string_decls.clear();
     interp.arrays.clear();
+    interp.dictionaries.clear();
     interp.syntax_errors = 0;
     interp.pc = 0;
     interp.call_depth = 0;
@@ -52,6 +53,7 @@ void run_source(Interpreter& interp, std::string_view text) {
     }
     // DATA items are evaluated once, in source order, before the first statement.
     interp.data_list.clear();
+    interp.data_read_position = 0;
     interp.data_list.reserve(interp.program.data.size());
     for (const ExprPtr& item : interp.program.data) {
         interp.data_list.push_back(evaluate(interp, item.get()));

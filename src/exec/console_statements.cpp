@@ -295,6 +295,7 @@ void clear_run_tables(Interpreter& interp) {
     interp.type_instances.clear();
     interp.string_decls.clear();
     interp.arrays.clear();
+    interp.dictionaries.clear();
 }
 
 bool execute_clear(Interpreter& interp) {
