@@ -28,15 +28,18 @@ bool read_into_element(Interpreter& interp, const ReadTarget& t, const Value& it
     const int64_t i = evaluate_subscript(interp, t.index1.get());
     int64_t pos = -1;
     if (t.index2 != nullptr) {
-        if (a->dims != 2) return stop_with(interp, "Runtime error: Array is not 2D in READ: ", name);
+        if (a->dims != 2)
+            return stop_with(interp, "Runtime error: Array is not 2D in READ: ", name);
         const int64_t j = evaluate_subscript(interp, t.index2.get());
         // A FUNCTION in a subscript may have made or removed arrays.
         if (interp.arrays.generation() != generation) a = interp.arrays.find_array(name);
-        if (a == nullptr) return stop_with(interp, "Runtime error: Undefined array in READ: ", name);
+        if (a == nullptr)
+            return stop_with(interp, "Runtime error: Undefined array in READ: ", name);
         if (a->dims == 2) pos = a->position_of(i, true, j);
     } else {
         if (interp.arrays.generation() != generation) a = interp.arrays.find_array(name);
-        if (a == nullptr) return stop_with(interp, "Runtime error: Undefined array in READ: ", name);
+        if (a == nullptr)
+            return stop_with(interp, "Runtime error: Undefined array in READ: ", name);
         // One subscript counts through the element storage, rows one after another.
         if (i >= a->lower1 && i <= a->upper1) pos = i - a->lower1;
     }
