@@ -40,7 +40,7 @@ Value dhas(Interpreter& interp, const CallArgs& args) {
 Value dget(Interpreter& interp, const CallArgs& args) {
     if (!needs_arguments(args, 2)) return Value{};
     if (const std::string* text = stored_entry(interp, args))
-        return value_from_stored_text(*text, false, &interp);
+        return value_from_stored_text(*text, false, nullptr);
     return args.has(2) ? Value::of_number(args.a[2].number) : Value{};
 }
 
@@ -50,7 +50,7 @@ Value dget_text(Interpreter& interp, const CallArgs& args) {
     if (!needs_arguments(args, 2)) return Value::of_string({});
     if (const std::string* text = stored_entry(interp, args)) {
         if (text->starts_with("RAT:") || text->starts_with("CPLX:")) {
-            const Value v = value_from_stored_text(*text, false, &interp);
+            const Value v = value_from_stored_text(*text, false, nullptr);
             if (v.is_rational() || v.is_complex()) return Value::of_string(display_text(v));
         }
         return Value::of_string(*text);
