@@ -2,6 +2,7 @@
 // LU (Doolittle, no row exchanges), QR (modified Gram-Schmidt), Cholesky,
 // classical Jacobi eigenvalues and the Vandermonde matrix. Each works on its
 // own storage and leaves its outputs alone when it fails.
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -94,8 +95,10 @@ bool cholesky(MatrixRef a, Matrix& l_out) {
 namespace {
 
 // The largest off-diagonal magnitude of the upper triangle, scanned row by
-// row; a later element wins only when strictly larger.
-double largest_off_diagonal(const Matrix& d, int64_t& p, int64_t& q) {
+// row; a later element wins only when strictly larger, so the first of equal
+// magnitudes is chosen and a NaN never is. Debug builds check every choice
+// of the faster tracker below against it.
+[[maybe_unused]] double largest_off_diagonal(const Matrix& d, int64_t& p, int64_t& q) {
     p = 0;
     q = 1;
     double best = 0.0;
@@ -111,6 +114,69 @@ double largest_off_diagonal(const Matrix& d, int64_t& p, int64_t& q) {
     }
     return best;
 }
+
+// The same choice without scanning the whole triangle for every rotation:
+// each row remembers its largest magnitude right of the diagonal (the first
+// of equals, none when all are 0 or NaN). A rotation of (p, q) changes rows p
+// and q, and in every other row only the columns p and q, so a row is
+// rescanned only when its remembered element was one that changed.
+class OffDiagonalMaxima {
+public:
+    explicit OffDiagonalMaxima(const Matrix& d)
+        : best_(static_cast<size_t>(d.rows), 0.0), column_(static_cast<size_t>(d.rows), -1) {
+        for (int64_t i = 0; i < d.rows; ++i) rescan(d, i);
+    }
+
+    double largest(int64_t& p, int64_t& q) const {
+        p = 0;
+        q = 1;
+        double best = 0.0;
+        for (size_t i = 0; i < best_.size(); ++i) {
+            if (best_[i] > best) {
+                best = best_[i];
+                p = static_cast<int64_t>(i);
+                q = column_[i];
+            }
+        }
+        return best;
+    }
+
+    // Call after rotating (p, q), p < q.
+    void rotated(const Matrix& d, int64_t p, int64_t q) {
+        rescan(d, p);
+        rescan(d, q);
+        for (int64_t i = 0; i < q; ++i) {
+            if (i == p) continue;
+            const auto k = static_cast<size_t>(i);
+            if (column_[k] == p || column_[k] == q) {
+                rescan(d, i);
+                continue;
+            }
+            if (i < p) offer(k, p, std::fabs(d(i, p)));
+            offer(k, q, std::fabs(d(i, q)));
+        }
+    }
+
+private:
+    void rescan(const Matrix& d, int64_t i) {
+        const auto k = static_cast<size_t>(i);
+        best_[k] = 0.0;
+        column_[k] = -1;
+        for (int64_t j = i + 1; j < d.cols; ++j) offer(k, j, std::fabs(d(i, j)));
+    }
+
+    // A changed element of row k: it takes over when larger, or when equal and
+    // further left (only a positive magnitude is ever chosen).
+    void offer(size_t k, int64_t j, double magnitude) {
+        if (magnitude > best_[k] || (magnitude == best_[k] && best_[k] > 0.0 && j < column_[k])) {
+            best_[k] = magnitude;
+            column_[k] = j;
+        }
+    }
+
+    std::vector<double> best_;
+    std::vector<int64_t> column_;
+};
 
 void rotate(Matrix& d, Matrix& v, int64_t p, int64_t q) {
     const int64_t n = d.rows;
@@ -150,11 +216,19 @@ void jacobi(MatrixRef a, std::vector<double>& values, Matrix& v_out) {
     Matrix v(n, n);
     set_identity(v.data, n);
     const int64_t limit = kJacobiRotationsPerElement * n * n;
+    OffDiagonalMaxima maxima(d);
     for (int64_t rotations = 0; n > 1 && rotations < limit; ++rotations) {
         int64_t p = 0;
         int64_t q = 1;
-        if (largest_off_diagonal(d, p, q) < kJacobiThreshold) break;
+        const double largest = maxima.largest(p, q);
+#ifndef NDEBUG
+        int64_t scan_p = 0;
+        int64_t scan_q = 1;
+        assert(largest_off_diagonal(d, scan_p, scan_q) == largest && scan_p == p && scan_q == q);
+#endif
+        if (largest < kJacobiThreshold) break;
         rotate(d, v, p, q);
+        maxima.rotated(d, p, q);
     }
     values.assign(static_cast<size_t>(n), 0.0);
     for (int64_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = d(i, i);

@@ -152,6 +152,26 @@ TEST(MatrixKernels, FactorisationsMultiplyBack) {
     }
 }
 
+// Small integer entries make many equal magnitudes, so the rotation order
+// depends on the first-of-equals rule (debug builds check every choice
+// against a full scan); the result must still be a valid decomposition.
+TEST(MatrixKernels, JacobiWithManyTies) {
+    for (int64_t n : {2, 5, 17, 30}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        Matrix a(n, n);
+        for (int64_t i = 0; i < n; ++i)
+            for (int64_t j = 0; j <= i; ++j)
+                a(i, j) = a(j, i) = static_cast<double>((i * 3 + j * 5) % 4) - 1.0;
+        std::vector<double> eigen;
+        Matrix v;
+        jacobi(a.ref(), eigen, v);
+        Matrix d(n, n);
+        diagonal_matrix(eigen, d.data);
+        expect_near(times(a, v).data, times(v, d).data, 1e-11);
+        expect_near(times(transposed(v), v).data, identity_of(n).data);
+    }
+}
+
 // The shortcut taken when a power repeats must give exactly what n - 1
 // successive products give.
 TEST(MatrixKernels, PowerEqualsSuccessiveProducts) {
