@@ -396,12 +396,20 @@ constexpr std::array<MatrixFunction, kBuiltinCount> kMatrixById = [] {
     return table;
 }();
 
+// Which ids have an entry. Checked through flags rather than the pointers:
+// the address of a function defined in another file is no constant.
+constexpr std::array<bool, kBuiltinCount> kHasEntry = [] {
+    std::array<bool, kBuiltinCount> table{};
+    for (const MatrixEntry& e : kMatrixEntries) table[static_cast<size_t>(e.id)] = true;
+    return table;
+}();
+
 // Every name builtins.def puts in the matrix group has its function here.
 constexpr bool every_matrix_builtin_has_a_function() {
-#define MIRVEL_BUILTIN(id, name, group)                               \
-    if (BuiltinGroup::group == BuiltinGroup::Matrix &&                \
-        kMatrixById[static_cast<size_t>(BuiltinId::id)] == nullptr) { \
-        return false;                                                 \
+#define MIRVEL_BUILTIN(id, name, group)                   \
+    if (BuiltinGroup::group == BuiltinGroup::Matrix &&    \
+        !kHasEntry[static_cast<size_t>(BuiltinId::id)]) { \
+        return false;                                     \
     }
 #include "eval/builtins.def"
 #undef MIRVEL_BUILTIN

@@ -90,7 +90,11 @@ double min_element(std::span<const double> a);
 double max_element(std::span<const double> a);
 double norm(std::span<const double> a);  // square root of the sum of squares
 double trace(MatrixRef a);
-// Whether every pair differs by at most tol (a difference of exactly tol passes).
+// Whether a and b are equal (equal infinities too) or differ by at most tol (a
+// difference of exactly tol passes). A NaN is close to nothing: a comparison
+// that let it pass would call a matrix of NaNs equal to any other.
+bool close_enough(double a, double b, double tol);
+// Whether every pair of elements is close enough.
 bool equal_within(std::span<const double> a, std::span<const double> b, double tol);
 
 // ---- products and elimination (matrix_linalg.cpp) ----

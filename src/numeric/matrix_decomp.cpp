@@ -11,13 +11,13 @@
 
 namespace mirvel::matrix {
 
-// Pairs are compared row by row above the diagonal; the first pair apart by
-// more than tol decides.
+// Pairs are compared row by row above the diagonal; the first pair that is
+// not close enough decides.
 bool is_symmetric(MatrixRef a, double tol) {
     if (!a.is_square()) return false;
     for (int64_t i = 0; i < a.rows; ++i) {
         for (int64_t j = i + 1; j < a.cols; ++j) {
-            if (std::fabs(a(i, j) - a(j, i)) > tol) return false;
+            if (!close_enough(a(i, j), a(j, i), tol)) return false;
         }
     }
     return true;

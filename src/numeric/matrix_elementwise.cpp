@@ -132,9 +132,13 @@ double trace(MatrixRef a) {
     return total;
 }
 
+bool close_enough(double a, double b, double tol) {
+    return a == b || std::fabs(a - b) <= tol;
+}
+
 bool equal_within(std::span<const double> a, std::span<const double> b, double tol) {
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::fabs(a[i] - b[i]) > tol) return false;
+        if (!close_enough(a[i], b[i], tol)) return false;
     }
     return true;
 }
