@@ -24,9 +24,7 @@ int64_t wrap_sub(int64_t a, int64_t b) {
 int64_t wrap_mul(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
 }
-int64_t wrap_neg(int64_t a) {
-    return static_cast<int64_t>(0 - static_cast<uint64_t>(a));
-}
+int64_t wrap_neg(int64_t a) { return static_cast<int64_t>(0 - static_cast<uint64_t>(a)); }
 
 uint64_t magnitude(int64_t a) {
     return a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
@@ -111,16 +109,14 @@ double rational_value(Rational r) {
 
 Rational rational_add(Rational a, Rational b, Reporter* reporter) {
     int64_t g = gcd_signed(a.den, b.den);
-    int64_t num =
-        wrap_add(wrap_mul(a.num, safe_div(b.den, g)), wrap_mul(b.num, safe_div(a.den, g)));
+    int64_t num = wrap_add(wrap_mul(a.num, safe_div(b.den, g)), wrap_mul(b.num, safe_div(a.den, g)));
     int64_t den = wrap_mul(b.den, safe_div(a.den, g));
     return normalise({num, den}, reporter);
 }
 
 Rational rational_sub(Rational a, Rational b, Reporter* reporter) {
     int64_t g = gcd_signed(a.den, b.den);
-    int64_t num =
-        wrap_sub(wrap_mul(a.num, safe_div(b.den, g)), wrap_mul(b.num, safe_div(a.den, g)));
+    int64_t num = wrap_sub(wrap_mul(a.num, safe_div(b.den, g)), wrap_mul(b.num, safe_div(a.den, g)));
     int64_t den = wrap_mul(b.den, safe_div(a.den, g));
     return normalise({num, den}, reporter);
 }
