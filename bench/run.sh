@@ -4,13 +4,20 @@
 # .bbc, .lua, .py), and prints the ratio mirvel / peer
 # measured in the same run (CPU time, best of $RUNS). A ratio below 1 means
 # mirvel is faster.
-#   bench/run.sh [workload ...]      (default: every *.mvl here)
+#   bench/run.sh [workload ...]      (default: every *.mvl here, then the
+#                                     kernel micro-benchmark in kernel/)
 #   INSTALL_PEERS=1 bench/run.sh     installs the peers with apt-get first
 set -u
 cd "$(dirname "$0")"
 RUNS=${RUNS:-3}
 export SDL_VIDEODRIVER=dummy  # brandy is an SDL build: no window here
 MIRVEL=${MIRVEL:-../build/mirvel}
+# The Python peers need numpy: the distribution's python3 has it where a
+# python3 earlier on PATH may not.
+if [[ -z "${PYTHON:-}" ]]; then
+    PYTHON=python3
+    [[ -x /usr/bin/python3 ]] && PYTHON=/usr/bin/python3
+fi
 
 if [[ "${INSTALL_PEERS:-0}" == 1 ]]; then
     command -v yabasic >/dev/null && command -v brandy >/dev/null && command -v lua5.4 >/dev/null ||
@@ -69,6 +76,10 @@ for w in "${workloads[@]}"; do
     peer yabasic yab yabasic
     peer brandy bbc brandy -quit
     peer lua5.4 lua lua5.4
-    peer python3 py python3
+    peer python3 py "$PYTHON"
     echo "$row"
 done
+if (($# == 0)) && command -v "${CXX:-g++}" >/dev/null; then
+    echo
+    MIRVEL="$(cd "$(dirname "$MIRVEL")" && pwd)/$(basename "$MIRVEL")" bash kernel/run.sh
+fi
