@@ -17,6 +17,7 @@
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 #include "parser/parser.h"
+#include "runtime/number_results.h"
 #include "runtime/text.h"
 
 namespace mirvel {
@@ -257,22 +258,22 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
                 id, apply_operator(interp, operator_of(op), Value::of_complex(z.re, z.im), value));
             return std::nullopt;
         }
-        Complex r;
+        ComplexResult r;
         switch (op) {
             case '+':
-                r = Complex{z.re + w.re, z.im + w.im};
+                r = complex_add(z, w);
                 break;
             case '-':
-                r = Complex{z.re - w.re, z.im - w.im};
+                r = complex_sub(z, w);
                 break;
             case '*':
                 r = complex_mul(z, w);
                 break;
             default:
-                r = complex_div(z, w, &interp);
+                r = complex_div(z, w);
                 break;
         }
-        interp.variables.assign(id, Value::of_complex(r.re, r.im));
+        interp.variables.assign(id, complex_result_value(interp, r));
         return std::nullopt;
     }
     if (old.is_rational() || value.is_rational()) {
@@ -285,22 +286,22 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
                                                        Value::of_rational(a.num, a.den), value));
             return std::nullopt;
         }
-        Rational r;
+        RationalResult r;
         switch (op) {
             case '+':
-                r = rational_add(a, b, &interp);
+                r = rational_add(a, b);
                 break;
             case '-':
-                r = rational_sub(a, b, &interp);
+                r = rational_sub(a, b);
                 break;
             case '*':
-                r = rational_mul(a, b, &interp);
+                r = rational_mul(a, b);
                 break;
             default:
-                r = rational_div(a, b, &interp);
+                r = rational_div(a, b);
                 break;
         }
-        interp.variables.assign(id, Value::of_rational(r.num, r.den));
+        interp.variables.assign(id, rational_result_value(&interp, r, std::string_view(&op, 1)));
         return std::nullopt;
     }
     if (!value.isNumber || string_target) {

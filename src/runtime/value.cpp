@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "numeric/rational.h"
+#include "runtime/number_results.h"
 
 namespace mirvel {
 namespace {
@@ -36,6 +37,18 @@ std::string complex_display_text(double re, double im) {
     if (m > 0) return number_text(r) + " + " + t;
     std::string u = m == -1 ? "i" : number_text(std::fabs(m)) + "i";
     return number_text(r) + " - " + u;
+}
+
+// "RAT:n/d": both parts rounded to the nearest integers (halves to even), then
+// normalised. Without a "/" after the prefix the text is not a rational.
+bool parse_rational_stored_text(std::string_view text, double& num, double& den) {
+    if (text.size() < 4 || text.substr(0, 4) != "RAT:") return false;
+    std::string_view rest = text.substr(4);
+    size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return false;
+    num = parse_number(rest.substr(0, slash));
+    den = parse_number(rest.substr(slash + 1));
+    return true;
 }
 
 bool equals_lower(std::string_view text, std::string_view lower) {
@@ -160,8 +173,9 @@ Value value_from_stored_text(std::string_view text, bool is_string_name, Reporte
     if (is_string_name) return Value::of_string(std::string(text));
     if (text.empty()) return Value{};
     if (text[0] == 'R') {
-        if (auto r = parse_rational_stored_text(text, reporter))
-            return Value::of_rational(r->num, r->den);
+        double num = 0, den = 1;
+        if (parse_rational_stored_text(text, num, den))
+            return rational_result_value(reporter, rational_from_integers(num, den), "RAT");
     } else if (text[0] == 'C') {
         double re = 0, im = 0;
         if (parse_complex_stored_text(text, re, im)) return Value::of_complex(re, im);

@@ -68,7 +68,8 @@ double parse_number(std::string_view text);
 // Text kept in a variable or dictionary ("true", "RAT:n/d", "CPLX:re,im", ...).
 std::string stored_text(const Value& v);
 std::string stored_text(const Value* v);  // a missing value gives "0"
-// A stored rational with a zero denominator reports through `reporter` (may be null).
+// A stored rational with a zero denominator, or one too large for 64 bits,
+// reports through `reporter` (may be null).
 Value value_from_stored_text(std::string_view text, bool is_string_name,
                              Reporter* reporter = nullptr);
 // Text PRINT writes for a value.
