@@ -172,7 +172,9 @@ std::optional<Value> rational_operator(Interpreter& interp, OpKind op, const Val
     // real power of the two quotients.
     if (op == OpKind::Pow && right.number != std::trunc(right.number)) return std::nullopt;
     const std::optional<Rational> a = as_rational(left);
-    const std::optional<Rational> b = as_rational(right);
+    // A power needs only its exponent's number, never a fraction of it.
+    const std::optional<Rational> b =
+        op == OpKind::Pow ? std::optional<Rational>(Rational{}) : as_rational(right);
     const std::string_view operation = rational_operation(op);
     if (!a || !b) {
         // A plain operand beyond 64 bits: the exact result cannot be held, so
