@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/number_text.h"
+
 namespace mirvel {
 namespace {
 
@@ -15,6 +17,8 @@ namespace {
 constexpr double kOneOverLn10 = 0.4342944819032518;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kHalf = 0.5;
+// Parts smaller than this are shown as 0, so (1 + 1i) ^ 2 displays as 2i.
+constexpr double kComplexDisplayThreshold = 1e-15;
 
 // Carries the faults of an earlier step into a later one.
 ComplexResult with_faults(const ComplexResult& from, Complex value) {
@@ -171,6 +175,29 @@ ComplexResult complex_atan(Complex z) {
     out.divisionByZero = q.divisionByZero;
     out.logOfZero = l.logOfZero;
     return out;
+}
+
+std::string complex_stored_text(Complex z) {
+    return "CPLX:" + number_text(z.re) + "," + number_text(z.im);
+}
+
+std::optional<Complex> parse_complex_stored_text(std::string_view text) {
+    if (text.size() < 5 || text.substr(0, 5) != "CPLX:") return std::nullopt;
+    const std::string_view rest = text.substr(5);
+    const size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    return Complex{parse_number(rest.substr(0, comma)), parse_number(rest.substr(comma + 1))};
+}
+
+std::string complex_display_text(Complex z) {
+    const double r = std::fabs(z.re) < kComplexDisplayThreshold ? 0.0 : z.re;
+    const double m = std::fabs(z.im) < kComplexDisplayThreshold ? 0.0 : z.im;
+    if (m == 0) return number_text(r);
+    const std::string t = m == 1 ? "i" : m == -1 ? "-i" : number_text(m) + "i";
+    if (r == 0) return t;
+    if (m > 0) return number_text(r) + " + " + t;
+    const std::string u = m == -1 ? "i" : number_text(std::fabs(m)) + "i";
+    return number_text(r) + " - " + u;
 }
 
 }  // namespace mirvel

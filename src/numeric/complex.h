@@ -1,8 +1,12 @@
 // Complex arithmetic: the operator kernels (product, quotient, power) and every
 // complex function of the library. Pure arithmetic: a failure is returned in the
-// result and the caller prints its message. The text forms ("CPLX:re,im" and
-// "3 - 4i") live with the other Value texts in runtime/value.
+// result and the caller prints its message. Also the two text forms: the stored
+// "CPLX:re,im" and the display "3 - 4i".
 #pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace mirvel {
 
@@ -55,5 +59,12 @@ ComplexResult complex_tanh(Complex z);
 ComplexResult complex_asin(Complex z);
 ComplexResult complex_acos(Complex z);
 ComplexResult complex_atan(Complex z);
+
+// "CPLX:" then the number texts of the parts, separated by ",".
+std::string complex_stored_text(Complex z);
+// nullopt unless the text starts with exactly "CPLX:" and has a "," after it.
+std::optional<Complex> parse_complex_stored_text(std::string_view text);
+// Parts below 1e-15 in magnitude count as 0: "3 + 4i", "3 - i", "-2.5i", "3".
+std::string complex_display_text(Complex z);
 
 }  // namespace mirvel

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/number_text.h"
+
 namespace mirvel {
 namespace {
 
@@ -251,6 +253,15 @@ std::string rational_stored_text(Rational r) {
     const RationalResult n = normalise(r);
     if (n.fault == RationalFault::None) r = n.value;
     return "RAT:" + std::to_string(r.num) + "/" + std::to_string(r.den);
+}
+
+std::optional<RationalResult> parse_rational_stored_text(std::string_view text) {
+    if (text.size() < 4 || text.substr(0, 4) != "RAT:") return std::nullopt;
+    const std::string_view rest = text.substr(4);
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    return rational_from_integers(parse_number(rest.substr(0, slash)),
+                                  parse_number(rest.substr(slash + 1)));
 }
 
 std::string rational_display_text(Rational r) {

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirvel {
 
@@ -62,6 +64,10 @@ int rational_compare(Rational a, Rational b);
 
 // "RAT:n/d".
 std::string rational_stored_text(Rational r);
+// nullopt unless the text starts with exactly "RAT:" and has a "/" after it;
+// otherwise both parts rounded to the nearest integers (halves to even) and
+// normalised, which can fail like rational_from_integers.
+std::optional<RationalResult> parse_rational_stored_text(std::string_view text);
 // "n/d", or "n" when the denominator is 1.
 std::string rational_display_text(Rational r);
 

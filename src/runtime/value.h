@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/number_text.h"
 #include "runtime/reporter.h"
 
 namespace mirvel {
@@ -59,11 +60,6 @@ struct Value {
     bool is_complex() const { return isNumber && !isBoolean && !isRational && isComplex; }
     bool is_plain_number() const { return isNumber && !isBoolean && !isRational && !isComplex; }
 };
-
-// "%.16g" with the clean-ups: "inf", "-inf", "nan"/"-nan", "-0".
-std::string number_text(double x);
-// The number at the start of a text: &H/&O/&B/& bases, 0x gives 0, d as e, inf/nan.
-double parse_number(std::string_view text);
 
 // Text kept in a variable or dictionary ("true", "RAT:n/d", "CPLX:re,im", ...).
 std::string stored_text(const Value& v);

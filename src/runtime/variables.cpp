@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "numeric/complex.h"
 #include "numeric/rational.h"
 #include "runtime/text.h"
 
@@ -131,7 +132,7 @@ std::string VariableTable::stored(int32_t id) const {
         case VariableCell::Kind::Rational:
             return rational_stored_text(Rational{c.ratNum, c.ratDen});
         case VariableCell::Kind::Complex:
-            return "CPLX:" + number_text(c.number) + "," + number_text(c.imag);
+            return complex_stored_text({c.number, c.imag});
     }
     return {};
 }

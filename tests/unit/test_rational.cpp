@@ -175,4 +175,11 @@ TEST(Rational, ComparisonAndTextForms) {
     EXPECT_EQ(rational_stored_text({kMin, 1}), "RAT:-9223372036854775808/1");
     EXPECT_EQ(rational_display_text({5, 1}), "5");
     EXPECT_EQ(rational_display_text({-1, 2}), "-1/2");
+
+    EXPECT_EQ(show(*parse_rational_stored_text("RAT:2.5/1")), "2/1");  // halves to even
+    EXPECT_EQ(show(*parse_rational_stored_text("RAT:-3/-6")), "1/2");
+    EXPECT_EQ(show(*parse_rational_stored_text("RAT:1/0")), "zero denominator");
+    EXPECT_EQ(parse_rational_stored_text("RAT:1e30/1")->fault, RationalFault::Overflow);
+    EXPECT_FALSE(parse_rational_stored_text("RAT:5").has_value());
+    EXPECT_FALSE(parse_rational_stored_text("rat:1/2").has_value());
 }
