@@ -76,20 +76,29 @@ RationalResult overflow(double nearest) {
 RationalResult normalise_wide(Wide num, Wide den) {
     if (den == 0) return fault(RationalFault::ZeroDenominator);
     if (num == 0) return Rational{0, 1};
-    if (den < 0) {
-        num = -num;
-        den = -den;
+    const bool negative = (num < 0) != (den < 0);
+    WideMagnitude n = magnitude(num);
+    WideMagnitude d = magnitude(den);
+    if ((n >> 64) == 0 && (d >> 64) == 0) {
+        // Both fit in 64 bits, the usual case: reduce without 128-bit division.
+        auto n64 = static_cast<uint64_t>(n);
+        auto d64 = static_cast<uint64_t>(d);
+        const uint64_t g = gcd_u64(n64, d64);
+        n = n64 / g;
+        d = d64 / g;
+    } else {
+        const WideMagnitude g = gcd_wide(n, d);
+        n /= g;
+        d /= g;
     }
-    const WideMagnitude g = gcd_wide(magnitude(num), static_cast<WideMagnitude>(den));
-    if (g >= 2) {
-        num /= static_cast<Wide>(g);
-        den /= static_cast<Wide>(g);
+    // The numerator may reach -2^63, the denominator only 2^63 - 1.
+    if (d > static_cast<WideMagnitude>(kInt64Max) ||
+        n > (negative ? kTwoTo63Wide : static_cast<WideMagnitude>(kInt64Max))) {
+        const long double q = static_cast<long double>(n) / static_cast<long double>(d);
+        return overflow(static_cast<double>(negative ? -q : q));
     }
-    if (num < kInt64Min || num > kInt64Max || den > kInt64Max) {
-        return overflow(
-            static_cast<double>(static_cast<long double>(num) / static_cast<long double>(den)));
-    }
-    return Rational{static_cast<int64_t>(num), static_cast<int64_t>(den)};
+    const Wide signed_num = negative ? -static_cast<Wide>(n) : static_cast<Wide>(n);
+    return Rational{static_cast<int64_t>(signed_num), static_cast<int64_t>(d)};
 }
 
 // n1/d1 times n2/d2 with the cross factors removed first, as the exact product
