@@ -142,6 +142,10 @@ TEST(Rational, NormaliseAndConversions) {
     EXPECT_EQ(show(rational_from_double(3.141592653589793)), "1146408/364913");
     EXPECT_EQ(show(rational_from_double(-0.5)), "-1/2");
     EXPECT_EQ(show(rational_from_double(NAN)), "0/1");
+    // Denominators up to 1e9: one convergent below the cap, the next one past it.
+    EXPECT_EQ(show(rational_from_double(1.0 / 999999999)), "1/999999999");
+    EXPECT_EQ(show(rational_from_double(1.0 / 1000000001)), "0/1");
+    EXPECT_EQ(show(rational_from_double(0.1234567891234)), "1524069/12344959");
     EXPECT_EQ(show(rational_from_double(4611686018427387904.0)), "4611686018427387904/1");
     for (double big : {9223372036854775808.0, -1e300, double(INFINITY)}) {
         const RationalResult r = rational_from_double(big);
