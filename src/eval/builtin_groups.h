@@ -12,10 +12,11 @@ class Interpreter;
 Value call_general_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 // string_builtins.cpp: LEN, LEFT$, MID$, INSTR, FORMAT$ and the rest.
 Value call_string_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
-// numeric/scalar_math.cpp: ABS to TANH, ROUND, REMAINDER, the logarithms.
+// maths_builtins.cpp: ABS to TANH, ROUND, REMAINDER, the logarithms.
 Value call_maths_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+// complex_builtins.cpp and rational_builtins.cpp: the C-functions and RAT to RABS.
 // pending_*_builtins.cpp until their subsystems land: files, dictionaries,
-// complex and rational functions, matrices. They yield the neutral value.
+// matrices. They yield the neutral value.
 Value call_file_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_dict_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_complex_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);

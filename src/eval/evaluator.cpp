@@ -19,6 +19,7 @@
 #include "eval/call.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
+#include "runtime/number_results.h"
 #include "runtime/text.h"
 
 namespace mirvel {
@@ -117,47 +118,97 @@ Value stopping_error(Interpreter& interp, std::string_view message) {
     return Value{};
 }
 
-Value from_rational(Rational r) {
-    return Value::of_rational(r.num, r.den);
+// The text the overflow message names for a rational operator.
+std::string_view rational_operation(OpKind op) {
+    switch (op) {
+        case OpKind::Add:
+            return "+";
+        case OpKind::Sub:
+            return "-";
+        case OpKind::Mul:
+            return "*";
+        case OpKind::Div:
+            return "/";
+        case OpKind::Pow:
+            return "^";
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Eq:
+        case OpKind::Ne:
+        case OpKind::Lt:
+        case OpKind::Gt:
+        case OpKind::Le:
+        case OpKind::Ge:
+        case OpKind::Concat:
+        case OpKind::IntDiv:
+        case OpKind::Mod:
+            return {};
+    }
+    return {};
 }
 
-Rational as_rational(const Value& v) {
+// An operand as an exact fraction; a plain one too large for 64 bits has none.
+std::optional<Rational> as_rational(const Value& v) {
     if (v.isRational) return Rational{v.ratNum, v.ratDen};
-    return rational_from_double(v.number);
+    const RationalResult r = rational_from_double(v.number);
+    if (r.fault != RationalFault::None) return std::nullopt;
+    return r.value;
+}
+
+// A whole exponent as a 64-bit integer. Doubles beyond the 64-bit range are
+// even, so they saturate to an even number and (-1) ^ 1e30 stays 1.
+int64_t whole_exponent(double e) {
+    const int64_t n = saturate_to_int64(e);
+    return n == std::numeric_limits<int64_t>::max() ? n - 1 : n;
 }
 
 // Both operands exact fractions (a plain operand is converted first). nullopt
 // hands the operator on to the next path.
 std::optional<Value> rational_operator(Interpreter& interp, OpKind op, const Value& left,
                                        const Value& right) {
-    const Rational a = as_rational(left);
-    const Rational b = as_rational(right);
+    // A fractional exponent leaves exact arithmetic: the general path takes the
+    // real power of the two quotients.
+    if (op == OpKind::Pow && right.number != std::trunc(right.number)) return std::nullopt;
+    const std::optional<Rational> a = as_rational(left);
+    // A power needs only its exponent's number, never a fraction of it.
+    const std::optional<Rational> b =
+        op == OpKind::Pow ? std::optional<Rational>(Rational{}) : as_rational(right);
+    const std::string_view operation = rational_operation(op);
+    if (!a || !b) {
+        // A plain operand beyond 64 bits: the exact result cannot be held, so
+        // the general path gives the nearest plain number (comparisons of the
+        // two numbers are exact enough and say nothing).
+        if (!operation.empty())
+            report_rational_fault(&interp, rational_from_double(!a ? left.number : right.number),
+                                  operation);
+        return std::nullopt;
+    }
     switch (op) {
         case OpKind::Add:
-            return from_rational(rational_add(a, b, &interp));
+            return rational_result_value(&interp, rational_add(*a, *b), operation);
         case OpKind::Sub:
-            return from_rational(rational_sub(a, b, &interp));
+            return rational_result_value(&interp, rational_sub(*a, *b), operation);
         case OpKind::Mul:
-            return from_rational(rational_mul(a, b, &interp));
+            return rational_result_value(&interp, rational_mul(*a, *b), operation);
         case OpKind::Div:
-            return from_rational(rational_div(a, b, &interp));
+            return rational_result_value(&interp, rational_div(*a, *b), operation);
         case OpKind::Pow:
-            // A fractional exponent leaves exact arithmetic: the general path takes
-            // the real power of the two quotients.
-            if (right.number != std::trunc(right.number)) return std::nullopt;
-            return from_rational(rational_pow(a, saturate_to_int64(right.number), &interp));
+            return rational_result_value(&interp, rational_pow(*a, whole_exponent(right.number)),
+                                         operation);
         case OpKind::Eq:
-            return Value::of_boolean(a.num == b.num && a.den == b.den);
+            return Value::of_boolean(rational_equal(*a, *b));
         case OpKind::Ne:
-            return Value::of_boolean(!(a.num == b.num && a.den == b.den));
+            return Value::of_boolean(!rational_equal(*a, *b));
         case OpKind::Lt:
-            return Value::of_boolean(rational_compare(a, b) < 0);
+            return Value::of_boolean(rational_compare(*a, *b) < 0);
         case OpKind::Gt:
-            return Value::of_boolean(rational_compare(a, b) > 0);
+            return Value::of_boolean(rational_compare(*a, *b) > 0);
         case OpKind::Le:
-            return Value::of_boolean(rational_compare(a, b) <= 0);
+            return Value::of_boolean(rational_compare(*a, *b) <= 0);
         case OpKind::Ge:
-            return Value::of_boolean(rational_compare(a, b) >= 0);
+            return Value::of_boolean(rational_compare(*a, *b) >= 0);
         case OpKind::Or:
         case OpKind::Xor:
         case OpKind::And:
@@ -185,15 +236,15 @@ std::optional<Value> complex_operator(Interpreter& interp, OpKind op, const Valu
     const Complex w = as_complex(right);
     switch (op) {
         case OpKind::Add:
-            return from_complex({z.re + w.re, z.im + w.im});
+            return from_complex(complex_add(z, w));
         case OpKind::Sub:
-            return from_complex({z.re - w.re, z.im - w.im});
+            return from_complex(complex_sub(z, w));
         case OpKind::Mul:
             return from_complex(complex_mul(z, w));
         case OpKind::Div:
-            return from_complex(complex_div(z, w, &interp));
+            return complex_result_value(interp, complex_div(z, w));
         case OpKind::Pow:
-            return from_complex(complex_pow(z, w, &interp));
+            return from_complex(complex_pow(z, w));
         case OpKind::Eq:
             return Value::of_boolean(complex_equal(z, w));
         case OpKind::Ne:

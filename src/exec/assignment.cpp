@@ -17,6 +17,7 @@
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 #include "parser/parser.h"
+#include "runtime/number_results.h"
 #include "runtime/text.h"
 
 namespace mirvel {
@@ -257,50 +258,64 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
                 id, apply_operator(interp, operator_of(op), Value::of_complex(z.re, z.im), value));
             return std::nullopt;
         }
-        Complex r;
+        ComplexResult r;
         switch (op) {
             case '+':
-                r = Complex{z.re + w.re, z.im + w.im};
+                r = complex_add(z, w);
                 break;
             case '-':
-                r = Complex{z.re - w.re, z.im - w.im};
+                r = complex_sub(z, w);
                 break;
             case '*':
                 r = complex_mul(z, w);
                 break;
             default:
-                r = complex_div(z, w, &interp);
+                r = complex_div(z, w);
                 break;
         }
-        interp.variables.assign(id, Value::of_complex(r.re, r.im));
+        interp.variables.assign(id, complex_result_value(interp, r));
         return std::nullopt;
     }
     if (old.is_rational() || value.is_rational()) {
-        const Rational a = old.is_rational() ? Rational{old.ratNum, old.ratDen}
-                                             : Rational{nearest_integer(old.number), 1};
-        const Rational b = value.is_rational() ? Rational{value.ratNum, value.ratDen}
-                                               : Rational{nearest_integer(value.number), 1};
+        // A plain side is its nearest integer over 1. One beyond 64 bits has no
+        // fraction: the operation is then done on the plain numbers, and said so.
+        const RationalResult ra = old.is_rational()
+                                      ? RationalResult(Rational{old.ratNum, old.ratDen})
+                                      : rational_from_integers(old.number, 1);
+        const RationalResult rb = value.is_rational()
+                                      ? RationalResult(Rational{value.ratNum, value.ratDen})
+                                      : rational_from_integers(value.number, 1);
+        const Rational a = ra.value;
+        const Rational b = rb.value;
         if (!exact_op) {
-            interp.variables.assign(id, apply_operator(interp, operator_of(op),
-                                                       Value::of_rational(a.num, a.den), value));
+            const Value left =
+                ra.fault == RationalFault::None ? Value::of_rational(a.num, a.den) : old;
+            interp.variables.assign(id, apply_operator(interp, operator_of(op), left, value));
             return std::nullopt;
         }
-        Rational r;
+        if (ra.fault == RationalFault::Overflow || rb.fault == RationalFault::Overflow) {
+            report_rational_fault(&interp, ra.fault == RationalFault::Overflow ? ra : rb,
+                                  std::string_view(&op, 1));
+            interp.variables.assign(id,
+                                    Value::of_number(plain_compound(op, old.number, value.number)));
+            return std::nullopt;
+        }
+        RationalResult r;
         switch (op) {
             case '+':
-                r = rational_add(a, b, &interp);
+                r = rational_add(a, b);
                 break;
             case '-':
-                r = rational_sub(a, b, &interp);
+                r = rational_sub(a, b);
                 break;
             case '*':
-                r = rational_mul(a, b, &interp);
+                r = rational_mul(a, b);
                 break;
             default:
-                r = rational_div(a, b, &interp);
+                r = rational_div(a, b);
                 break;
         }
-        interp.variables.assign(id, Value::of_rational(r.num, r.den));
+        interp.variables.assign(id, rational_result_value(&interp, r, std::string_view(&op, 1)));
         return std::nullopt;
     }
     if (!value.isNumber || string_target) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "numeric/number_text.h"
 #include "numeric/scalar_math.h"
 #include "runtime/text.h"
-#include "runtime/value.h"
 
 namespace mirvel {
 

@@ -1,197 +1,281 @@
-// Exact rationals. Numerators and denominators wrap like two's complement on
-// overflow; the wrapping is done in unsigned arithmetic so it is well defined.
+// Exact rationals. Every operation forms its numerator and denominator in
+// 128 bits (a product of two 64-bit magnitudes needs at most 126), reduces
+// them, and only then narrows to 64 bits; what still does not fit is reported
+// as an overflow instead of being wrapped.
 #include "numeric/rational.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
-#include "runtime/value.h"
+#include "numeric/number_text.h"
 
 namespace mirvel {
 namespace {
+
+using Wide = __int128;
+using WideMagnitude = unsigned __int128;
 
 // Denominators above this end the continued-fraction expansion.
 constexpr int64_t kMaxFractionDenominator = 1000000000;
 // The expansion stops after this many terms.
 constexpr int kMaxFractionTerms = 64;
+// An expansion term is close enough once within this share of max(|x|, 1).
+constexpr double kFractionTolerance = 1e-12;
+// A remainder this small ends the expansion: the next term would be noise.
+constexpr double kFractionRemainderFloor = 1e-15;
+// 2^63: doubles at or beyond it have no 64-bit integer part.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+// 2^127: doubles below it round to integers that fit in 128 bits.
+constexpr double kTwoTo127 = 170141183460469231731687303715884105728.0;
+constexpr WideMagnitude kTwoTo63Wide = static_cast<WideMagnitude>(1) << 63;
 
-int64_t wrap_add(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-int64_t wrap_sub(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-}
-int64_t wrap_mul(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-}
-int64_t wrap_neg(int64_t a) { return static_cast<int64_t>(0 - static_cast<uint64_t>(a)); }
+constexpr Wide kInt64Max = std::numeric_limits<int64_t>::max();
+constexpr Wide kInt64Min = std::numeric_limits<int64_t>::min();
 
-uint64_t magnitude(int64_t a) {
-    return a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+WideMagnitude magnitude(Wide a) {
+    return a < 0 ? static_cast<WideMagnitude>(0) - static_cast<WideMagnitude>(a)
+                 : static_cast<WideMagnitude>(a);
 }
 
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
     while (b != 0) {
-        uint64_t t = a % b;
+        const uint64_t t = a % b;
         a = b;
         b = t;
     }
-    return a == 0 ? 1 : a;
+    return a;
 }
 
-// Division that cannot trap: INT64_MIN / -1 wraps to INT64_MIN.
-int64_t safe_div(int64_t a, int64_t b) {
-    if (b == -1) return wrap_neg(a);
-    return a / b;
+// gcd of 0 and 0 is taken as 1. Operands that fit in 64 bits (the usual case)
+// avoid the slower 128-bit remainder.
+WideMagnitude gcd_wide(WideMagnitude a, WideMagnitude b) {
+    while ((a >> 64) != 0 || (b >> 64) != 0) {
+        if (b == 0) return a;
+        const WideMagnitude t = a % b;
+        a = b;
+        b = t;
+    }
+    const uint64_t g = gcd_u64(static_cast<uint64_t>(a), static_cast<uint64_t>(b));
+    return g == 0 ? 1 : g;
 }
 
-int64_t gcd_signed(int64_t a, int64_t b) {
-    uint64_t g = gcd_u64(magnitude(a), magnitude(b));
-    // A gcd of 2^63 only arises from INT64_MIN; keep it representable.
-    return g > static_cast<uint64_t>(INT64_MAX) ? 1 : static_cast<int64_t>(g);
+RationalResult fault(RationalFault f) {
+    RationalResult r;
+    r.fault = f;
+    return r;
+}
+
+RationalResult overflow(double nearest) {
+    RationalResult r = fault(RationalFault::Overflow);
+    r.nearest = nearest;
+    return r;
+}
+
+// Normal form of a wide pair whose magnitudes are below 2^127, narrowed to 64
+// bits when it fits.
+RationalResult normalise_wide(Wide num, Wide den) {
+    if (den == 0) return fault(RationalFault::ZeroDenominator);
+    if (num == 0) return Rational{0, 1};
+    const bool negative = (num < 0) != (den < 0);
+    WideMagnitude n = magnitude(num);
+    WideMagnitude d = magnitude(den);
+    if ((n >> 64) == 0 && (d >> 64) == 0) {
+        // Both fit in 64 bits, the usual case: reduce without 128-bit division.
+        auto n64 = static_cast<uint64_t>(n);
+        auto d64 = static_cast<uint64_t>(d);
+        const uint64_t g = gcd_u64(n64, d64);
+        n = n64 / g;
+        d = d64 / g;
+    } else {
+        const WideMagnitude g = gcd_wide(n, d);
+        n /= g;
+        d /= g;
+    }
+    // The numerator may reach -2^63, the denominator only 2^63 - 1.
+    if (d > static_cast<WideMagnitude>(kInt64Max) ||
+        n > (negative ? kTwoTo63Wide : static_cast<WideMagnitude>(kInt64Max))) {
+        const long double q = static_cast<long double>(n) / static_cast<long double>(d);
+        return overflow(static_cast<double>(negative ? -q : q));
+    }
+    const Wide signed_num = negative ? -static_cast<Wide>(n) : static_cast<Wide>(n);
+    return Rational{static_cast<int64_t>(signed_num), static_cast<int64_t>(d)};
+}
+
+// n1/d1 times n2/d2 with the cross factors removed first, as the exact product
+// of small fractions then never needs the wide reduction.
+RationalResult multiply_wide(Wide n1, Wide d1, Wide n2, Wide d2) {
+    const auto g1 = static_cast<Wide>(gcd_wide(magnitude(n1), magnitude(d2)));
+    const auto g2 = static_cast<Wide>(gcd_wide(magnitude(n2), magnitude(d1)));
+    return normalise_wide((n1 / g1) * (n2 / g2), (d1 / g2) * (d2 / g1));
+}
+
+RationalResult add_or_subtract(Rational a, Rational b, bool subtract) {
+    const auto g = static_cast<int64_t>(
+        gcd_wide(static_cast<WideMagnitude>(a.den), static_cast<WideMagnitude>(b.den)));
+    const Wide left = static_cast<Wide>(a.num) * (b.den / g);
+    const Wide right = static_cast<Wide>(b.num) * (a.den / g);
+    return normalise_wide(subtract ? left - right : left + right,
+                          static_cast<Wide>(b.den) * (a.den / g));
+}
+
+// The double nearest integer, halves to even; NaN counts as 0.
+double nearest_integer(double x) {
+    return std::isnan(x) ? 0.0 : std::nearbyint(x);
 }
 
 }  // namespace
 
-Rational normalise(Rational r, Reporter* reporter) {
-    if (r.den == 0) {
-        if (reporter) reporter->report("Division by zero in rational number (denominator = 0)");
-        return {0, 1};
-    }
-    if (r.num == 0) r.den = 1;
-    if (r.den < 0) {
-        r.num = wrap_neg(r.num);
-        r.den = wrap_neg(r.den);
-    }
-    uint64_t g = gcd_u64(magnitude(r.num), magnitude(r.den));
-    if (g >= 2) {
-        // Dividing the magnitudes keeps INT64_MIN well defined.
-        bool negative_num = r.num < 0;
-        bool negative_den = r.den < 0;
-        uint64_t n = magnitude(r.num) / g;
-        uint64_t d = magnitude(r.den) / g;
-        r.num = negative_num ? wrap_neg(static_cast<int64_t>(n)) : static_cast<int64_t>(n);
-        r.den = negative_den ? wrap_neg(static_cast<int64_t>(d)) : static_cast<int64_t>(d);
-    }
-    return r;
+RationalResult normalise(Rational r) {
+    return normalise_wide(r.num, r.den);
 }
 
-Rational rational_from_double(double x) {
-    if (x == 0 || std::isnan(x)) return {0, 1};
-    double e = std::fabs(x);
-    int64_t h1 = 1, k1 = 0, h2 = 0, k2 = 1;
+RationalResult rational_from_double(double x) {
+    if (x == 0 || std::isnan(x)) return Rational{0, 1};
+    const double e = std::fabs(x);
+    if (!(e < kTwoTo63)) return overflow(x);
+    // Convergents h/k: (h1, k1) the latest, (h2, k2) the one before.
+    Wide h1 = 1, k1 = 0, h2 = 0, k2 = 1;
     double f = e;
     int terms = 1;
     for (;;) {
-        int64_t a = saturate_to_int64(std::trunc(f));
-        int64_t k = wrap_add(wrap_mul(a, k1), k2);
+        const auto a = static_cast<Wide>(static_cast<int64_t>(std::trunc(f)));
+        const Wide k = a * k1 + k2;
         if (k > kMaxFractionDenominator) break;
-        int64_t h = wrap_add(wrap_mul(a, h1), h2);
+        const Wide h = a * h1 + h2;
+        // A numerator past 64 bits is far below the precision of x; keep the last one.
+        if (h > kInt64Max) break;
         h2 = h1;
         k2 = k1;
         h1 = h;
         k1 = k;
         if (std::fabs(e - static_cast<double>(h) / static_cast<double>(k)) <=
-            1e-12 * std::max(e, 1.0))
+            kFractionTolerance * std::max(e, 1.0))
             break;
-        double r = f - static_cast<double>(a);
-        if (r <= 1e-15) break;
+        const double r = f - static_cast<double>(a);
+        if (r <= kFractionRemainderFloor) break;
         f = 1 / r;
         if (++terms > kMaxFractionTerms) break;
     }
-    Rational out{x < 0 ? wrap_neg(h1) : h1, k1};
-    return normalise(out, nullptr);
+    return normalise_wide(x < 0 ? -h1 : h1, k1);
+}
+
+RationalResult rational_from_integers(double n, double d) {
+    n = nearest_integer(n);
+    d = nearest_integer(d);
+    if (d == 0) return fault(RationalFault::ZeroDenominator);
+    if (!(std::fabs(n) < kTwoTo127) || !(std::fabs(d) < kTwoTo127)) {
+        return overflow(static_cast<double>(static_cast<long double>(n) / d));
+    }
+    return normalise_wide(static_cast<Wide>(n), static_cast<Wide>(d));
 }
 
 double rational_value(Rational r) {
     return static_cast<double>(static_cast<long double>(r.num) / static_cast<long double>(r.den));
 }
 
-Rational rational_add(Rational a, Rational b, Reporter* reporter) {
-    int64_t g = gcd_signed(a.den, b.den);
-    int64_t num = wrap_add(wrap_mul(a.num, safe_div(b.den, g)), wrap_mul(b.num, safe_div(a.den, g)));
-    int64_t den = wrap_mul(b.den, safe_div(a.den, g));
-    return normalise({num, den}, reporter);
+RationalResult rational_add(Rational a, Rational b) {
+    return add_or_subtract(a, b, false);
 }
 
-Rational rational_sub(Rational a, Rational b, Reporter* reporter) {
-    int64_t g = gcd_signed(a.den, b.den);
-    int64_t num = wrap_sub(wrap_mul(a.num, safe_div(b.den, g)), wrap_mul(b.num, safe_div(a.den, g)));
-    int64_t den = wrap_mul(b.den, safe_div(a.den, g));
-    return normalise({num, den}, reporter);
+RationalResult rational_sub(Rational a, Rational b) {
+    return add_or_subtract(a, b, true);
 }
 
-Rational rational_mul(Rational a, Rational b, Reporter* reporter) {
-    int64_t g1 = gcd_signed(a.num, b.den);
-    int64_t g2 = gcd_signed(b.num, a.den);
-    int64_t num = wrap_mul(safe_div(a.num, g1), safe_div(b.num, g2));
-    int64_t den = wrap_mul(safe_div(a.den, g2), safe_div(b.den, g1));
-    return normalise({num, den}, reporter);
+RationalResult rational_mul(Rational a, Rational b) {
+    return multiply_wide(a.num, a.den, b.num, b.den);
 }
 
-Rational rational_div(Rational a, Rational b, Reporter* reporter) {
-    if (b.num == 0) {
-        if (reporter) reporter->report("Division by zero in rational arithmetic");
-        return {0, 1};
-    }
-    return rational_mul(a, Rational{b.den, b.num}, reporter);
+RationalResult rational_div(Rational a, Rational b) {
+    if (b.num == 0) return fault(RationalFault::DivisionByZero);
+    // The reciprocal's sign is settled by the final normalisation.
+    return multiply_wide(a.num, a.den, b.den, b.num);
 }
 
-Rational rational_pow(Rational a, int64_t e, Reporter* reporter) {
-    if (e == 0) return {1, 1};
-    uint64_t exponent;
+RationalResult rational_pow(Rational a, int64_t e) {
+    if (e == 0) return Rational{1, 1};
+    Wide n = a.num, d = a.den;
+    uint64_t exponent = 0;
     if (e < 0) {
-        if (a.num == 0) {
-            if (reporter) reporter->report("Division by zero in negative rational power");
-            return {0, 1};
-        }
-        a = Rational{a.den, a.num};
-        exponent = magnitude(e);
+        if (a.num == 0) return fault(RationalFault::NegativePowerOfZero);
+        n = a.den;
+        d = a.num;
+        exponent = 0 - static_cast<uint64_t>(e);
     } else {
         exponent = static_cast<uint64_t>(e);
     }
-    a = normalise(a, reporter);
-    int64_t num = 1, den = 1;
-    int64_t base_num = a.num, base_den = a.den;
-    while (exponent != 0) {
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const auto g = static_cast<Wide>(gcd_wide(magnitude(n), magnitude(d)));
+    n /= g;
+    d /= g;
+    // Numerator and denominator are coprime, and so are their powers: no
+    // reduction can bring a power back into range. Every factor and square the
+    // loop forms divides the final power, so once one passes 2^63 the result
+    // cannot fit either.
+    const uint64_t full_exponent = exponent;
+    Wide rn = 1, rd = 1;
+    bool too_big = false;
+    while (exponent != 0 && !too_big) {
         if (exponent & 1) {
-            num = wrap_mul(num, base_num);
-            den = wrap_mul(den, base_den);
+            rn *= n;
+            rd *= d;
         }
         exponent >>= 1;
         if (exponent != 0) {
-            base_num = wrap_mul(base_num, base_num);
-            base_den = wrap_mul(base_den, base_den);
+            n *= n;
+            d *= d;
         }
+        too_big = magnitude(rn) > kTwoTo63Wide || magnitude(rd) > kTwoTo63Wide ||
+                  magnitude(n) > kTwoTo63Wide || magnitude(d) > kTwoTo63Wide;
     }
-    return normalise({num, den}, reporter);
+    if (too_big) {
+        const long double base = static_cast<long double>(a.num) / static_cast<long double>(a.den);
+        const long double power = std::pow(base, static_cast<long double>(full_exponent));
+        return overflow(static_cast<double>(e < 0 ? 1.0L / power : power));
+    }
+    return normalise_wide(rn, rd);
+}
+
+RationalResult rational_abs(Rational a) {
+    return normalise_wide(a.num < 0 ? -static_cast<Wide>(a.num) : a.num, a.den);
+}
+
+RationalResult rational_inverse(Rational a) {
+    return normalise_wide(a.den, a.num);
+}
+
+bool rational_equal(Rational a, Rational b) {
+    return a.num == b.num && a.den == b.den;
 }
 
 int rational_compare(Rational a, Rational b) {
-    long double left = static_cast<long double>(a.num) * static_cast<long double>(b.den);
-    long double right = static_cast<long double>(b.num) * static_cast<long double>(a.den);
+    const long double left = static_cast<long double>(a.num) * static_cast<long double>(b.den);
+    const long double right = static_cast<long double>(b.num) * static_cast<long double>(a.den);
     if (left < right) return -1;
     if (left > right) return 1;
     return 0;
 }
 
 std::string rational_stored_text(Rational r) {
-    r = normalise(r, nullptr);
+    const RationalResult n = normalise(r);
+    if (n.fault == RationalFault::None) r = n.value;
     return "RAT:" + std::to_string(r.num) + "/" + std::to_string(r.den);
 }
 
-std::optional<Rational> parse_rational_stored_text(std::string_view text, Reporter* reporter) {
+std::optional<RationalResult> parse_rational_stored_text(std::string_view text) {
     if (text.size() < 4 || text.substr(0, 4) != "RAT:") return std::nullopt;
-    std::string_view rest = text.substr(4);
-    size_t slash = rest.find('/');
+    const std::string_view rest = text.substr(4);
+    const size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
-    double n = std::nearbyint(parse_number(rest.substr(0, slash)));
-    double d = std::nearbyint(parse_number(rest.substr(slash + 1)));
-    return normalise({saturate_to_int64(n), saturate_to_int64(d)}, reporter);
+    return rational_from_integers(parse_number(rest.substr(0, slash)),
+                                  parse_number(rest.substr(slash + 1)));
 }
 
 std::string rational_display_text(Rational r) {
-    r = normalise(r, nullptr);
+    const RationalResult n = normalise(r);
+    if (n.fault == RationalFault::None) r = n.value;
     if (r.den == 1) return std::to_string(r.num);
     return std::to_string(r.num) + "/" + std::to_string(r.den);
 }

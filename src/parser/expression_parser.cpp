@@ -15,6 +15,7 @@
 #include "eval/builtins.h"
 #include "numeric/rational.h"
 #include "parser/parser.h"
+#include "runtime/number_results.h"
 #include "runtime/value.h"
 
 namespace mirvel {
@@ -91,16 +92,6 @@ ExprPtr make_number(double value) {
 // start with a digit or ".".
 double leading_double(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
-}
-
-// Decimal digits to an integer, saturating like every double-to-integer
-// conversion of the language.
-int64_t integer_value(const std::string& digits) {
-    int64_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) return saturate_to_int64(leading_double(digits));
-    return value;
 }
 
 }  // namespace
@@ -220,21 +211,32 @@ Parser::Parsed Parser::parse_number_literal(const Token& token) {
     const char suffix = text.empty() ? '\0' : text.back();
     if (suffix == 'r') {
         const std::string body = text.substr(0, text.size() - 1);
-        Rational r;
+        RationalResult r;
         const size_t slash = body.find('/');
         if (slash != std::string::npos) {
-            r.num = saturate_to_int64(std::nearbyint(leading_double(body.substr(0, slash))));
-            r.den = saturate_to_int64(std::nearbyint(leading_double(body.substr(slash + 1))));
+            r = rational_from_integers(leading_double(body.substr(0, slash)),
+                                       leading_double(body.substr(slash + 1)));
         } else if (body.find_first_of(".e") == std::string::npos) {
-            r.num = integer_value(body);
-            r.den = 1;
+            int64_t whole = 0;
+            const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), whole);
+            (void)end;
+            // Digits beyond 64 bits go the way of any too large rational.
+            r = ec == std::errc::result_out_of_range
+                    ? rational_from_integers(leading_double(body), 1)
+                    : RationalResult(Rational{whole, 1});
         } else {
             r = rational_from_double(leading_double(body));
         }
-        r = normalise(r, &interp);
-        node->kind = ExprKind::Rational;
-        node->ratNum = r.num;
-        node->ratDen = r.den;
+        report_rational_fault(&interp, r, "RAT");
+        if (r.fault == RationalFault::Overflow) {
+            // Too large for an exact fraction: the literal is the nearest plain number.
+            node->kind = ExprKind::Number;
+            node->number = r.nearest;
+        } else {
+            node->kind = ExprKind::Rational;
+            node->ratNum = r.value.num;
+            node->ratDen = r.value.den;
+        }
     } else if (suffix == 'i' || suffix == 'j') {
         node->kind = ExprKind::Imaginary;
         node->number = leading_double(text.substr(0, text.size() - 1));

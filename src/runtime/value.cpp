@@ -1,42 +1,15 @@
-// Value text forms: number text, numeric parsing, stored and display texts, truth.
+// Value text forms: stored and display texts by kind, reading them back, truth.
 #include "runtime/value.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
+#include "numeric/complex.h"
 #include "numeric/rational.h"
+#include "runtime/number_results.h"
 
 namespace mirvel {
 namespace {
-
-constexpr double kComplexDisplayThreshold = 1e-15;
-
-std::string complex_stored_text(double re, double im) {
-    return "CPLX:" + number_text(re) + "," + number_text(im);
-}
-
-bool parse_complex_stored_text(std::string_view text, double& re, double& im) {
-    if (text.size() < 5 || text.substr(0, 5) != "CPLX:") return false;
-    std::string_view rest = text.substr(5);
-    size_t comma = rest.find(',');
-    if (comma == std::string_view::npos) return false;
-    re = parse_number(rest.substr(0, comma));
-    im = parse_number(rest.substr(comma + 1));
-    return true;
-}
-
-std::string complex_display_text(double re, double im) {
-    double r = std::fabs(re) < kComplexDisplayThreshold ? 0.0 : re;
-    double m = std::fabs(im) < kComplexDisplayThreshold ? 0.0 : im;
-    if (m == 0) return number_text(r);
-    std::string t = m == 1 ? "i" : m == -1 ? "-i" : number_text(m) + "i";
-    if (r == 0) return t;
-    if (m > 0) return number_text(r) + " + " + t;
-    std::string u = m == -1 ? "i" : number_text(std::fabs(m)) + "i";
-    return number_text(r) + " - " + u;
-}
 
 bool equals_lower(std::string_view text, std::string_view lower) {
     if (text.size() != lower.size()) return false;
@@ -46,41 +19,6 @@ bool equals_lower(std::string_view text, std::string_view lower) {
         if (c != lower[i]) return false;
     }
     return true;
-}
-
-int digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 99;
-}
-
-// &H, &O, &B and bare & (octal): the longest run of digits, saturating like strtoull.
-double parse_based(std::string_view rest) {
-    int base = 8;
-    size_t start = 1;
-    char letter = rest[1];
-    if (letter == 'H' || letter == 'h') {
-        base = 16;
-        start = 2;
-    } else if (letter == 'O' || letter == 'o') {
-        start = 2;
-    } else if (letter == 'B' || letter == 'b') {
-        base = 2;
-        start = 2;
-    }
-    uint64_t value = 0;
-    bool overflow = false;
-    for (size_t i = start; i < rest.size(); ++i) {
-        int d = digit_value(rest[i]);
-        if (d >= base) break;
-        if (value > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(d)) /
-                        static_cast<uint64_t>(base))
-            overflow = true;
-        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-    }
-    if (overflow) value = std::numeric_limits<uint64_t>::max();
-    return static_cast<double>(static_cast<int64_t>(value));
 }
 
 }  // namespace
@@ -94,53 +32,6 @@ Value Value::of_rational(int64_t num, int64_t den) {
     return v;
 }
 
-std::string number_text(double x) {
-    if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
-    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
-    // Integers below 2^53 print exactly; skip the general formatter for them.
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-        if (x == 0) return std::signbit(x) ? "-0" : "0";
-        return std::to_string(static_cast<int64_t>(x));
-    }
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
-    std::string text(buffer, result.ptr);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
-
-double parse_number(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::string_view rest = text.substr(i);
-    if (rest.empty()) return 0;
-    if (rest[0] == '&' && rest.size() >= 2) return parse_based(rest);
-    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) return 0;
-
-    // Copy the candidate prefix with d/D read as e/E; stop at characters that can
-    // never be part of a number so long texts are not copied whole.
-    std::string number;
-    number.reserve(std::min<size_t>(rest.size(), 64));
-    for (char c : rest) {
-        if (c == 'd') c = 'e';
-        if (c == 'D') c = 'E';
-        bool part = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' ||
-                    c == 'E' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!part) break;
-        number.push_back(c);
-    }
-    // A sign followed by 0x reads as a signed zero, never as hexadecimal.
-    size_t sign = (!number.empty() && (number[0] == '+' || number[0] == '-')) ? 1 : 0;
-    if (number.size() >= sign + 2 && number[sign] == '0' &&
-        (number[sign + 1] == 'x' || number[sign + 1] == 'X'))
-        number.resize(sign + 1);
-    const char* begin = number.c_str();
-    char* end = nullptr;
-    double value = std::strtod(begin, &end);
-    if (end == begin) return 0;
-    return value;
-}
-
 std::string stored_text(const Value* v) {
     if (v == nullptr) return "0";
     return stored_text(*v);
@@ -150,7 +41,7 @@ std::string stored_text(const Value& v) {
     if (v.isNumber) {
         if (v.isBoolean) return v.number != 0 && !std::isnan(v.number) ? "true" : "false";
         if (v.isRational) return rational_stored_text(Rational{v.ratNum, v.ratDen});
-        if (v.isComplex) return complex_stored_text(v.number, v.imag);
+        if (v.isComplex) return complex_stored_text({v.number, v.imag});
         return number_text(v.number);
     }
     return v.text;
@@ -160,11 +51,10 @@ Value value_from_stored_text(std::string_view text, bool is_string_name, Reporte
     if (is_string_name) return Value::of_string(std::string(text));
     if (text.empty()) return Value{};
     if (text[0] == 'R') {
-        if (auto r = parse_rational_stored_text(text, reporter))
-            return Value::of_rational(r->num, r->den);
+        if (auto r = parse_rational_stored_text(text))
+            return rational_result_value(reporter, *r, "RAT");
     } else if (text[0] == 'C') {
-        double re = 0, im = 0;
-        if (parse_complex_stored_text(text, re, im)) return Value::of_complex(re, im);
+        if (auto z = parse_complex_stored_text(text)) return Value::of_complex(z->re, z->im);
     }
     if (equals_lower(text, "true")) return Value::of_boolean(true);
     if (equals_lower(text, "false")) return Value::of_boolean(false);
@@ -175,7 +65,7 @@ std::string display_text(const Value& v) {
     if (v.isNumber) {
         if (v.isBoolean) return v.number != 0 && !std::isnan(v.number) ? "true" : "false";
         if (v.isRational) return rational_display_text(Rational{v.ratNum, v.ratDen});
-        if (v.isComplex) return complex_display_text(v.number, v.imag);
+        if (v.isComplex) return complex_display_text({v.number, v.imag});
         return number_text(v.number);
     }
     return v.text;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/number_text.h"
 #include "runtime/reporter.h"
 
 namespace mirvel {
@@ -60,15 +61,11 @@ struct Value {
     bool is_plain_number() const { return isNumber && !isBoolean && !isRational && !isComplex; }
 };
 
-// "%.16g" with the clean-ups: "inf", "-inf", "nan"/"-nan", "-0".
-std::string number_text(double x);
-// The number at the start of a text: &H/&O/&B/& bases, 0x gives 0, d as e, inf/nan.
-double parse_number(std::string_view text);
-
 // Text kept in a variable or dictionary ("true", "RAT:n/d", "CPLX:re,im", ...).
 std::string stored_text(const Value& v);
 std::string stored_text(const Value* v);  // a missing value gives "0"
-// A stored rational with a zero denominator reports through `reporter` (may be null).
+// A stored rational with a zero denominator, or one too large for 64 bits,
+// reports through `reporter` (may be null).
 Value value_from_stored_text(std::string_view text, bool is_string_name,
                              Reporter* reporter = nullptr);
 // Text PRINT writes for a value.

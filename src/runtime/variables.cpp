@@ -1,8 +1,10 @@
 // VariableTable and call-frame save lists.
 #include "runtime/variables.h"
 
+#include <charconv>
 #include <cmath>
 
+#include "numeric/complex.h"
 #include "numeric/rational.h"
 #include "runtime/text.h"
 
@@ -17,7 +19,14 @@ double round_to_stored(double x) {
         static_cast<double>(static_cast<int64_t>(x)) == x)
         return x;
     if (!std::isfinite(x)) return x;
-    return parse_number(number_text(x));
+    // The 16-digit text number_text writes, read back, on the stack: assigning
+    // a fraction in a loop allocates nothing.
+    char buffer[32];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
+    double back = x;
+    std::from_chars(buffer, written.ptr, back);
+    return back;
 }
 
 }  // namespace
@@ -47,10 +56,11 @@ void VariableTable::assign(int32_t id, const Value& v) {
         c.kind = VariableCell::Kind::Boolean;
         c.number = (v.number != 0 && !std::isnan(v.number)) ? 1.0 : 0.0;
     } else if (v.isRational) {
-        Rational r = normalise(Rational{v.ratNum, v.ratDen}, nullptr);
+        // Rational Values are in normal form already; this keeps a stray one so.
+        const RationalResult r = normalise(Rational{v.ratNum, v.ratDen});
         c.kind = VariableCell::Kind::Rational;
-        c.ratNum = r.num;
-        c.ratDen = r.den;
+        c.ratNum = r.value.num;
+        c.ratDen = r.value.den;
     } else if (v.isComplex) {
         c.kind = VariableCell::Kind::Complex;
         c.number = round_to_stored(v.number);
@@ -122,7 +132,7 @@ std::string VariableTable::stored(int32_t id) const {
         case VariableCell::Kind::Rational:
             return rational_stored_text(Rational{c.ratNum, c.ratDen});
         case VariableCell::Kind::Complex:
-            return "CPLX:" + number_text(c.number) + "," + number_text(c.imag);
+            return complex_stored_text({c.number, c.imag});
     }
     return {};
 }
