@@ -14,7 +14,11 @@
 //   earlier run of the block was abandoned);
 // - loop and GOSUB entries remember the SELECT height at their start; a loop that
 //   goes round again or is left by BREAK, and a RETURN, cut the SELECT stack back
-//   to it (a SELECT begun inside the body or routine cannot still be active).
+//   to it (a SELECT begun inside the body or routine cannot still be active);
+// - a WEND or LOOP that ends its loop drops the loop's own entry together with
+//   the entries of inner loops abandoned above it;
+// - NEXT with a name steps that variable's loop when a GOTO left an inner FOR,
+//   dropping the inner one (a name without a loop of its own plays no part).
 // The limits below therefore only stop true runaway nesting (GOSUB recursion).
 #pragma once
 
