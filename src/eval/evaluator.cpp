@@ -244,7 +244,11 @@ double integer_result(double left, double right, bool remainder) {
         return static_cast<double>(remainder ? dividend % divisor : dividend / divisor);
     }
     const double rest = std::fmod(left, right);
-    if (remainder) return rest;
+    if (remainder) {
+        // An infinite dividend has no remainder: a NaN, written "nan" rather
+        // than with the sign bit the hardware leaves on it.
+        return std::isnan(rest) ? std::numeric_limits<double>::quiet_NaN() : rest;
+    }
     if (!std::isfinite(left) || !std::isfinite(right)) return std::trunc(left / right);
     // left - rest is a whole multiple of right; rounding its quotient undoes the
     // tiny error a plain left / right can carry over a whole number.

@@ -243,6 +243,9 @@ TEST_F(EvaluatorTest, IntegerDivisionAndModRoundHalfToEvenAndStayExact) {
         {5, 1e30, OpKind::Mod, "5"},
         {nan, 1, OpKind::IntDiv, "0"},
         {5, std::numeric_limits<double>::infinity(), OpKind::Mod, "5"},
+        {5, std::numeric_limits<double>::infinity(), OpKind::IntDiv, "0"},
+        {-std::numeric_limits<double>::infinity(), 2, OpKind::IntDiv, "-inf"},
+        {std::numeric_limits<double>::infinity(), 3, OpKind::Mod, "nan"},
     };
     for (const IntCase& c : cases) {
         const Value v = eval(op(c.kind, number(c.left), number(c.right)));
