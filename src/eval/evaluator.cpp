@@ -265,33 +265,56 @@ std::optional<Value> complex_operator(Interpreter& interp, OpKind op, const Valu
     return std::nullopt;
 }
 
-// Integer division and MOD work on 32-bit integers rounded half to even. The
-// conversion saturates (a NaN becomes 0) and the arithmetic is done in 64 bits,
-// so the smallest integer divided by -1 is simply 2147483648. rint rounds in the
-// default mode, ties to even, and unlike nearbyint needs no floating-point
-// environment save, which matters in tight loops.
-int64_t integer_operand(double x) {
-    // Whole numbers in range need no rounding: the common case in loops.
-    if (x > -2147483649.0 && x < 2147483648.0) {
-        const auto i = static_cast<int64_t>(x);
-        if (static_cast<double>(i) == x) return i;
-    }
+// Integer division and MOD round both operands to whole numbers, ties to even
+// (a NaN counts as 0), and then compute exactly: in 64-bit integers when both
+// fit, else on the doubles themselves, where fmod is exact and the quotient is
+// taken from the exact remainder. rint rounds in the default mode and, unlike
+// nearbyint, needs no floating-point environment save, which matters in loops.
+
+// -2^63 <= x < 2^63: the whole doubles that convert to int64_t exactly.
+constexpr double kInt64Bound = 9223372036854775808.0;
+bool fits_int64(double x) {
+    return x >= -kInt64Bound && x < kInt64Bound;
+}
+
+double whole_operand(double x) {
+    // Whole numbers need no rounding: the common case in loops.
+    if (fits_int64(x) && static_cast<double>(static_cast<int64_t>(x)) == x) return x;
     const double r = std::rint(x);
-    if (std::isnan(r)) return 0;
-    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int64_t>(r);
+    return std::isnan(r) ? 0.0 : r;
+}
+
+double integer_result(double left, double right, bool remainder) {
+    if (fits_int64(left) && fits_int64(right)) {
+        const auto dividend = static_cast<int64_t>(left);
+        const auto divisor = static_cast<int64_t>(right);
+        // The one quotient that does not fit saturates; its remainder is 0.
+        if (divisor == -1 && dividend == std::numeric_limits<int64_t>::min()) {
+            return remainder ? 0.0 : static_cast<double>(std::numeric_limits<int64_t>::max());
+        }
+        return static_cast<double>(remainder ? dividend % divisor : dividend / divisor);
+    }
+    const double rest = std::fmod(left, right);
+    if (remainder) {
+        // An infinite dividend has no remainder: a NaN, written "nan" rather
+        // than with the sign bit the hardware leaves on it.
+        return std::isnan(rest) ? std::numeric_limits<double>::quiet_NaN() : rest;
+    }
+    if (!std::isfinite(left) || !std::isfinite(right)) return std::trunc(left / right);
+    // left - rest is a whole multiple of right; rounding its quotient undoes the
+    // tiny error a plain left / right can carry over a whole number.
+    return std::rint((left - rest) / right);
 }
 
 Value integer_divide(Interpreter& interp, double left, double right, bool remainder) {
-    const int64_t divisor = integer_operand(right);
-    const int64_t dividend = integer_operand(left);
+    const double divisor = whole_operand(right);
+    const double dividend = whole_operand(left);
     if (divisor == 0) {
         interp.report(remainder ? "Division by zero in MOD" : "Division by zero in \\");
         return Value{};
     }
-    const int64_t result = remainder ? dividend % divisor : dividend / divisor;
-    return Value::of_number(static_cast<double>(result));
+    // + 0.0 writes a zero result as 0, never -0.
+    return Value::of_number(integer_result(dividend, divisor, remainder) + 0.0);
 }
 
 // Ordering: two strings by their bytes (a proper prefix is smaller); anything

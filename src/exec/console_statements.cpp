@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "driver/interpreter.h"
 #include "eval/evaluator.h"
+#include "exec/assignment.h"
 #include "exec/colours.h"
 #include "exec/print_using.h"
 #include "runtime/text.h"
@@ -23,8 +25,11 @@ constexpr int kZoneWidth = 14;
 // SPC writes long runs of spaces in pieces of this size.
 constexpr int64_t kSpaceChunk = 4096;
 
-bool run_stopped(const Interpreter& interp) {
-    return interp.pc == Interpreter::kStopPc || interp.exit_requested();
+// After a stopping error a statement still completes, with the number 0 in place
+// of the failed operation (a PRINT still prints), and then its list ends. Only
+// SYSTEM run inside a FUNCTION cuts a statement short: the process is ending.
+bool process_ending(const Interpreter& interp) {
+    return interp.exit_requested();
 }
 
 int64_t rounded_down(const Value& v) {
@@ -46,10 +51,10 @@ void restore_remembered_colours(Interpreter& interp) {
 
 // A value on the console: through USING when there is a format, else in the
 // colour of its kind; strings in the remembered colours.
-void write_value(Interpreter& interp, const Value& v, const std::string& using_text) {
+void write_value(Interpreter& interp, const Value& v, UsingFormatter* using_format) {
     Console& console = interp.console();
-    if (!using_text.empty()) {
-        console.write(format_using(using_text, v));
+    if (using_format != nullptr) {
+        console.write(using_format->next(v));
     } else if (v.is_string()) {
         // Colour 0 would make strings invisible on the usual black background.
         const int foreground = interp.remembered_foreground == kColourBlack
@@ -99,30 +104,30 @@ void pad_to_next_zone(Console& console) {
 void set_item_colours(Interpreter& interp, const PrintItem& item) {
     const int foreground = colour_of(evaluate(interp, item.expr.get()));
     const int background = item.second ? colour_of(evaluate(interp, item.second.get())) : -1;
-    if (run_stopped(interp)) return;
+    if (process_ending(interp)) return;
     interp.console().set_foreground(foreground);
     if (item.second) interp.console().set_background(background);
 }
 
-// One PRINT item; false when evaluating it stopped the run.
-bool print_item(Interpreter& interp, const PrintItem& item, const std::string& using_text) {
+// One PRINT item; false when the process is ending.
+bool print_item(Interpreter& interp, const PrintItem& item, UsingFormatter* using_format) {
     Console& console = interp.console();
     if (item.is_color) {
         set_item_colours(interp, item);
     } else if (item.is_tab) {
         const Value x = evaluate(interp, item.expr.get());
-        if (run_stopped(interp)) return false;
+        if (process_ending(interp)) return false;
         tab_to(console, x);
     } else if (item.is_spc) {
         const Value x = evaluate(interp, item.expr.get());
-        if (run_stopped(interp)) return false;
+        if (process_ending(interp)) return false;
         write_spaces(console, rounded_down(x));
     } else {
         const Value v = evaluate(interp, item.expr.get());
-        if (run_stopped(interp)) return false;
-        write_value(interp, v, using_text);
+        if (process_ending(interp)) return false;
+        write_value(interp, v, using_format);
     }
-    if (run_stopped(interp)) return false;
+    if (process_ending(interp)) return false;
     if (item.separator == PrintSeparator::Comma) pad_to_next_zone(console);
     return true;
 }
@@ -152,16 +157,20 @@ std::string sound_player_for(std::string_view file) {
 
 bool execute_print(Interpreter& interp, const PrintStmt& s) {
     if (s.file_number) return execute_print_file(interp, s);
-    std::string using_text;
+    // One formatter for the whole statement: its values take the fields in turn.
+    std::optional<UsingFormatter> using_format;
     if (s.using_format) {
-        using_text = evaluate(interp, s.using_format.get()).text;
-        if (run_stopped(interp)) return true;
+        const Value format = evaluate(interp, s.using_format.get());
+        if (process_ending(interp)) return true;
+        // An empty format is no format.
+        if (!format.text.empty()) using_format.emplace(format.text);
     }
+    UsingFormatter* formatter = using_format ? &*using_format : nullptr;
     for (const PrintItem& item : s.items) {
-        if (!print_item(interp, item, using_text)) return true;
+        if (!print_item(interp, item, formatter)) return true;
     }
     if (!s.trailing_separator) interp.console().line_end();
-    return false;
+    return stopped(interp);
 }
 
 // ---- colours and the screen ----
@@ -169,23 +178,23 @@ bool execute_print(Interpreter& interp, const PrintStmt& s) {
 bool execute_color(Interpreter& interp, const ColorStmt& s) {
     const int foreground = colour_of(evaluate(interp, s.foreground.get()));
     const int background = s.background ? colour_of(evaluate(interp, s.background.get())) : -1;
-    if (run_stopped(interp)) return true;
+    if (process_ending(interp)) return true;
     interp.set_foreground(foreground);
     if (s.background) interp.set_background(background);
-    return false;
+    return stopped(interp);
 }
 
 bool execute_locate(Interpreter& interp, const LocateStmt& s) {
     const Value row = evaluate(interp, s.row.get());
     const Value column = evaluate(interp, s.column.get());
-    if (run_stopped(interp)) return true;
+    if (process_ending(interp)) return true;
     // A position off the screen leaves the cursor where it is (the console checks).
     const auto clamp = [](const Value& v) {
         return static_cast<int>(
             std::clamp<int64_t>(rounded_down(v), 1, std::numeric_limits<int32_t>::max()));
     };
     interp.console().locate(clamp(row), clamp(column));
-    return false;
+    return stopped(interp);
 }
 
 bool execute_cls(Interpreter& interp) {
@@ -220,13 +229,13 @@ bool execute_beep(Interpreter& interp) {
 bool execute_sound(Interpreter& interp, const SoundStmt& s) {
     evaluate(interp, s.frequency.get());
     const int64_t duration = rounded_down(evaluate(interp, s.duration.get()));
-    if (run_stopped(interp)) return true;
+    if (process_ending(interp)) return true;
     if (duration >= 1) {
         interp.console().bell();
         interp.console().flush();
         interp.clock().pause_ms(duration);
     }
-    return false;
+    return stopped(interp);
 }
 
 // The player is started directly with the file name as its one argument: no
@@ -235,13 +244,13 @@ bool execute_sound(Interpreter& interp, const SoundStmt& s) {
 bool execute_play_sound(Interpreter& interp, const PlaySoundStmt& s) {
     const std::string file = trimmed(evaluate(interp, s.file.get()).text);
     if (s.second) evaluate(interp, s.second.get());  // the play mode has no effect
-    if (run_stopped(interp)) return true;
-    if (file.empty()) return false;
+    if (process_ending(interp)) return true;
+    if (file.empty()) return stopped(interp);
     // A name starting with "-" must not reach the player as an option.
     const std::string argument = file.front() == '-' ? "./" + file : file;
     interp.console().flush();
     interp.process().run(sound_player_for(file), {argument});
-    return false;
+    return stopped(interp);
 }
 
 // ---- pauses and ALERT ----
@@ -249,12 +258,12 @@ bool execute_play_sound(Interpreter& interp, const PlaySoundStmt& s) {
 bool execute_sleep(Interpreter& interp, const SleepStmt& s) {
     if (s.duration) {
         const Value duration = evaluate(interp, s.duration.get());
-        if (run_stopped(interp)) return true;
+        if (process_ending(interp)) return true;
         if (duration.number > 0 && !interp.batch_mode()) {
             interp.console().flush();
             interp.clock().pause_ms(rounded_down(duration));
         }
-        return false;
+        return stopped(interp);
     }
     // The key is left waiting for the next keyboard read.
     if (!interp.batch_mode()) interp.keyboard().wait_key();
@@ -263,11 +272,11 @@ bool execute_sleep(Interpreter& interp, const SleepStmt& s) {
 
 bool execute_alert(Interpreter& interp, const AlertStmt& s) {
     const std::string text = alert_text(evaluate(interp, s.message.get()));
-    if (run_stopped(interp)) return true;
+    if (process_ending(interp)) return true;
     Console& console = interp.console();
     if (interp.batch_mode()) {
         console.write_line("[ALERTA] " + text);
-        return false;
+        return stopped(interp);
     }
     console.bell();
     console.line_end();
@@ -283,7 +292,7 @@ bool execute_alert(Interpreter& interp, const AlertStmt& s) {
     Keyboard& keyboard = interp.keyboard();
     keyboard.wait_key();
     keyboard.poll();  // the key answers the alert; it does not reach the next INPUT
-    return false;
+    return stopped(interp);
 }
 
 // ---- CLEAR and SYSTEM ----

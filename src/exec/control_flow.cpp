@@ -4,6 +4,7 @@
 // label that was not resolved at parse time is looked up here.
 #include "exec/control_flow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -77,10 +78,92 @@ bool loop_room(Interpreter& interp, bool is_for) {
     return true;
 }
 
-void push_loop(ControlStacks& st, bool is_for, int32_t close_index) {
+// The statement now running, as the maker of a stack entry. Taken before its
+// expressions are evaluated: a stopping error moves the counter.
+StatementSite current_site(const Interpreter& interp) {
+    return {interp.current_program, interp.pc};
+}
+
+// The caller has made room (loop_room); a FOR has pushed its ForEntry already.
+void push_loop(Interpreter& interp, bool is_for, int32_t close_index, StatementSite site) {
+    ControlStacks& st = interp.stacks;
+    const int32_t for_top = st.fors.height() - (is_for ? 1 : 0);
     LoopEntry& e = st.loops.push();
     e.isFor = is_for;
     e.closeIndex = close_index;
+    e.site = site;
+    e.forTop = for_top;
+    e.selectTop = st.selects.height();
+}
+
+// Heights at which the running GOSUB level's entries begin: those at the last
+// GOSUB of this call level, or the call level's own base. Entries below belong to
+// a routine still waiting for its RETURN and stay untouched.
+StackBases gosub_level_base(const ControlStacks& st) {
+    StackBases b = st.base;
+    if (st.gosubs.height() > st.base.gosubs) {
+        const GosubEntry& g = st.gosubs.at(st.gosubs.height() - 1);
+        b.fors = std::max(b.fors, g.forTop);
+        b.loops = std::max(b.loops, g.loopTop);
+        b.selects = std::max(b.selects, g.selectTop);
+    }
+    return b;
+}
+
+// Position of this level's loop entry closed by `close_index` in the running
+// list, -1 when there is none.
+int32_t find_loop(const Interpreter& interp, int32_t close_index) {
+    const ControlStacks& st = interp.stacks;
+    const int32_t base = gosub_level_base(st).loops;
+    for (int32_t i = st.loops.height() - 1; i >= base; --i) {
+        const LoopEntry& e = st.loops.at(i);
+        if (e.closeIndex == close_index && e.site.program == interp.current_program) return i;
+    }
+    return -1;
+}
+
+// Drops loop entry `i` and every entry above it, with their FOR entries.
+void cut_loops_to(ControlStacks& st, int32_t i) {
+    st.fors.cut_to(st.loops.at(i).forTop);
+    st.loops.set_height(i);
+}
+
+// A FOR, WHILE or DO statement whose entry from an earlier run is still on this
+// level's stacks: that run was abandoned by a jump, so its entry and everything
+// above it go before the statement starts again.
+void discard_abandoned_loop(Interpreter& interp, StatementSite site) {
+    ControlStacks& st = interp.stacks;
+    const StackBases base = gosub_level_base(st);
+    for (int32_t i = st.loops.height() - 1; i >= base.loops; --i) {
+        if (st.loops.at(i).site == site) {
+            cut_loops_to(st, i);
+            break;
+        }
+    }
+    // A FOR entry whose loop entry a mismatched closing statement already took.
+    for (int32_t i = st.fors.height() - 1; i >= base.fors; --i) {
+        if (st.fors.at(i).site == site) {
+            st.fors.set_height(i);
+            break;
+        }
+    }
+}
+
+void discard_abandoned_select(Interpreter& interp, StatementSite site) {
+    ControlStacks& st = interp.stacks;
+    const int32_t base = gosub_level_base(st).selects;
+    for (int32_t i = st.selects.height() - 1; i >= base; --i) {
+        if (st.selects.at(i).site == site) {
+            st.selects.set_height(i);
+            break;
+        }
+    }
+}
+
+// A loop that goes round again or ends: a SELECT begun inside its body cannot
+// still be active.
+void end_selects_of_loop(ControlStacks& st, int32_t loop) {
+    if (loop >= 0) st.selects.cut_to(st.loops.at(loop).selectTop);
 }
 
 // Entries of the running call level only.
@@ -98,13 +181,25 @@ void pop_loop_if_any(ControlStacks& st) {
     if (loop_depth(st) > 0) st.loops.pop();
 }
 
-// Pops the innermost loop, with its FOR entry for a FOR loop; gives its closing
-// statement's index.
-int32_t pop_loop_with_for(ControlStacks& st) {
+// Pops the innermost loop, with its FOR entry for a FOR loop, and gives it.
+LoopEntry pop_loop_with_for(ControlStacks& st) {
     const LoopEntry e = st.loops.top();
     st.loops.pop();
     if (e.isFor && for_depth(st) > 0) st.fors.pop();
-    return e.closeIndex;
+    return e;
+}
+
+// A WEND or LOOP that ends its loop: the loop's entry goes with the entries of
+// inner loops abandoned above it; without one, the innermost entry goes.
+void end_loop(Interpreter& interp, int32_t close_index) {
+    ControlStacks& st = interp.stacks;
+    const int32_t own = find_loop(interp, close_index);
+    if (own < 0) {
+        pop_loop_if_any(st);
+        return;
+    }
+    end_selects_of_loop(st, own);
+    cut_loops_to(st, own);
 }
 
 // The loop level of BREAK and CONTINUE: the expression rounded down, 1 without one.
@@ -252,6 +347,7 @@ bool execute_gosub(Interpreter& interp, const GosubStmt& s) {
     e.returnIndex = interp.pc + 1;
     e.forTop = st.fors.height();
     e.loopTop = st.loops.height();
+    e.selectTop = st.selects.height();
     return go_to(interp, s.label, s.target);
 }
 
@@ -264,12 +360,16 @@ bool execute_return(Interpreter& interp, const ReturnStmt& s) {
     st.gosubs.pop();
     st.fors.set_height(e.forTop);
     st.loops.set_height(e.loopTop);
+    // A SELECT begun inside the routine (left by this RETURN) is over.
+    st.selects.cut_to(e.selectTop);
     return jump(interp, e.returnIndex);
 }
 
 // ---- FOR / NEXT ----
 
 bool execute_for(Interpreter& interp, const ForStmt& s) {
+    const StatementSite site = current_site(interp);
+    discard_abandoned_loop(interp, site);
     const double start = evaluate(interp, s.start.get()).number;
     const double limit = evaluate(interp, s.limit.get()).number;
     const double step = evaluate(interp, s.step.get()).number;
@@ -284,11 +384,15 @@ bool execute_for(Interpreter& interp, const ForStmt& s) {
     e.limit = limit;
     e.step = step;
     e.bodyStart = interp.pc + 1;
-    push_loop(st, true, s.next);
+    e.site = site;
+    e.selectTop = st.selects.height();
+    push_loop(interp, true, s.next, site);
     return false;
 }
 
 bool execute_for_in(Interpreter& interp, const ForInStmt& s) {
+    const StatementSite site = current_site(interp);
+    discard_abandoned_loop(interp, site);
     const ArrayRecord* a = interp.arrays.find_array(s.array);
     if (a == nullptr) return fail(interp, "Array not dimensioned in FOR IN: " + s.array);
     if (a->dims != 1) return fail(interp, "FOR IN only supports 1D arrays: " + s.array);
@@ -313,14 +417,38 @@ bool execute_for_in(Interpreter& interp, const ForInStmt& s) {
     e.arrayName = &s.array;
     e.limit = static_cast<double>(a->upper1) - a->lower1;
     e.bodyStart = interp.pc + 1;
-    push_loop(st, true, s.next);
+    e.site = site;
+    e.selectTop = st.selects.height();
+    push_loop(interp, true, s.next, site);
     return false;
 }
 
-bool execute_next(Interpreter& interp) {
+// NEXT var when the innermost FOR is another variable's: a GOTO left that inner
+// loop, so it is dropped (with the loops above the named one) and the named loop
+// steps. When no FOR of this level is the variable's, the innermost one steps.
+void close_abandoned_inner_fors(ControlStacks& st, int32_t var_id) {
+    if (var_id < 0 || st.fors.top().var_id == var_id) return;
+    for (int32_t i = st.fors.height() - 2; i >= st.base.fors; --i) {
+        const ForEntry& named = st.fors.at(i);
+        if (named.var_id != var_id) continue;
+        for (int32_t k = st.loops.height() - 1; k >= st.base.loops; --k) {
+            if (st.loops.at(k).site == named.site) {
+                st.loops.set_height(k + 1);
+                break;
+            }
+        }
+        st.fors.set_height(i + 1);
+        return;
+    }
+}
+
+bool execute_next(Interpreter& interp, const NextStmt& s) {
     ControlStacks& st = interp.stacks;
     if (for_depth(st) <= 0) return fail(interp, "NEXT without FOR");
+    close_abandoned_inner_fors(st, s.variable.var_id);
     ForEntry& e = st.fors.top();
+    // Going round or ending, the body is over: so is any SELECT begun in it.
+    st.selects.cut_to(e.selectTop);
     if (!e.isForIn) {
         // The loop test uses the sum itself, not what the variable keeps of it.
         const double sum = interp.variables.read_number(e.var_id) + e.step;
@@ -350,42 +478,45 @@ bool execute_next(Interpreter& interp) {
 
 // ---- WHILE / WEND, DO / LOOP ----
 
+// Coming back by WEND does not run the WHILE again; reaching it by a jump (or
+// LOOP going back to its DO) replaces the entry of the earlier run.
 bool execute_while(Interpreter& interp, const WhileStmt& s) {
+    const StatementSite site = current_site(interp);
+    discard_abandoned_loop(interp, site);
     if (!evaluate_condition(interp, s.condition.get())) return jump(interp, s.wend + 1);
-    ControlStacks& st = interp.stacks;
-    // Coming back by WEND does not run the WHILE again; re-entering it by a jump
-    // finds its entry still on top.
-    if (loop_depth(st) > 0 && st.loops.top().closeIndex == s.wend) return false;
     if (!loop_room(interp, false)) return true;
-    push_loop(st, false, s.wend);
+    push_loop(interp, false, s.wend, site);
     return false;
 }
 
 bool execute_wend(Interpreter& interp, const WendStmt& s) {
     const WhileStmt& w = statement_at<WhileStmt>(interp, s.while_index);
-    if (evaluate_condition(interp, w.condition.get())) return jump(interp, s.while_index + 1);
-    pop_loop_if_any(interp.stacks);
+    const int32_t index = interp.pc;
+    if (evaluate_condition(interp, w.condition.get())) {
+        end_selects_of_loop(interp.stacks, find_loop(interp, index));
+        return jump(interp, s.while_index + 1);
+    }
+    end_loop(interp, index);
     return false;
 }
 
 bool execute_do(Interpreter& interp, const DoStmt& s) {
-    ControlStacks& st = interp.stacks;
-    const bool on_top =
-        loop_depth(st) > 0 && !st.loops.top().isFor && st.loops.top().closeIndex == s.loop;
-    if (!loop_goes_on(interp, s.condition_kind, s.condition)) {
-        if (on_top) st.loops.pop();
-        return jump(interp, s.loop + 1);
-    }
-    if (on_top) return false;
+    const StatementSite site = current_site(interp);
+    discard_abandoned_loop(interp, site);
+    if (!loop_goes_on(interp, s.condition_kind, s.condition)) return jump(interp, s.loop + 1);
     if (!loop_room(interp, false)) return true;
-    push_loop(st, false, s.loop);
+    push_loop(interp, false, s.loop, site);
     return false;
 }
 
 bool execute_loop(Interpreter& interp, const LoopStmt& s) {
+    const int32_t index = interp.pc;
     // Repeating goes back to the DO itself, which tests its own condition again.
-    if (loop_goes_on(interp, s.condition_kind, s.condition)) return jump(interp, s.do_index);
-    pop_loop_if_any(interp.stacks);
+    if (loop_goes_on(interp, s.condition_kind, s.condition)) {
+        end_selects_of_loop(interp.stacks, find_loop(interp, index));
+        return jump(interp, s.do_index);
+    }
+    end_loop(interp, index);
     return false;
 }
 
@@ -400,9 +531,10 @@ bool execute_break(Interpreter& interp, const BreakStmt& s) {
         return fail(interp, "BREAK " + signed_int_text(n) + " exceeds active loop depth (" +
                                 signed_int_text(depth) + ")");
     }
-    int32_t close = 0;
-    for (int64_t i = 0; i < n; ++i) close = pop_loop_with_for(st);
-    return jump(interp, close + 1);
+    LoopEntry last;
+    for (int64_t i = 0; i < n; ++i) last = pop_loop_with_for(st);
+    st.selects.cut_to(last.selectTop);
+    return jump(interp, last.closeIndex + 1);
 }
 
 bool execute_continue(Interpreter& interp, const ContinueStmt& s) {
@@ -416,12 +548,15 @@ bool execute_continue(Interpreter& interp, const ContinueStmt& s) {
     }
     for (int64_t i = 1; i < n; ++i) pop_loop_with_for(st);
     // The closing statement (NEXT, WEND, LOOP) decides whether the loop goes on.
+    st.selects.cut_to(st.loops.top().selectTop);
     return jump(interp, st.loops.top().closeIndex);
 }
 
 // ---- SELECT CASE ----
 
 bool execute_select_case(Interpreter& interp, const SelectCaseStmt& s) {
+    const StatementSite site = current_site(interp);
+    discard_abandoned_select(interp, site);
     Value selector = evaluate(interp, s.selector.get());
     ControlStacks& st = interp.stacks;
     if (st.selects.full()) {
@@ -431,6 +566,7 @@ bool execute_select_case(Interpreter& interp, const SelectCaseStmt& s) {
     SelectEntry& e = st.selects.push();
     e.selector = std::move(selector);
     e.matched = false;
+    e.site = site;
     // Statements between SELECT CASE and the first CASE never run.
     return jump(interp, s.first_case);
 }

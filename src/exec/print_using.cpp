@@ -1,4 +1,4 @@
-// The PRINT USING formatter: finding a field in the format and filling it.
+// The PRINT USING formatter: reading the fields of a format and filling them.
 #include "exec/print_using.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace mirvel {
 namespace {
@@ -56,13 +57,6 @@ bool number_body_at(std::string_view f, size_t i) {
            starts_with(f, i, "$$");
 }
 
-// A run of commas belongs to the field only when digits or the point follow it,
-// so "###, ###" keeps its comma as text.
-bool comma_in_field(std::string_view f, size_t i) {
-    while (at(f, i) == ',') ++i;
-    return at(f, i) == '#' || at(f, i) == '.';
-}
-
 std::optional<NumberField> number_field_at(std::string_view f, size_t start) {
     NumberField field;
     if (at(f, start) == '&') {
@@ -97,10 +91,16 @@ std::optional<NumberField> number_field_at(std::string_view f, size_t start) {
         if (at(f, i) == '#') {
             ++field.int_positions;
             ++i;
-        } else if (at(f, i) == ',' && comma_in_field(f, i)) {
+        } else if (at(f, i) == ',') {
+            // A run of commas belongs to the field only when digits or the point
+            // follow it, so "###, ###" keeps its comma as text. The run is taken
+            // whole: looking past it once per comma would be quadratic.
+            size_t end = i;
+            while (at(f, end) == ',') ++end;
+            if (at(f, end) != '#' && at(f, end) != '.') break;
             field.comma = true;
-            ++field.int_positions;
-            ++i;
+            field.int_positions += static_cast<int>(end - i);
+            i = end;
         } else {
             break;
         }
@@ -368,45 +368,135 @@ std::string render_string(const StringField& field, std::string_view text) {
     return {};
 }
 
-// Literal text, the first field filled by `render`, literal text up to the next
-// field. `own_text` follows when the format has no field at all.
-template <class FieldAt, class Render>
-std::string apply_format(std::string_view format, FieldAt field_at, Render render,
-                         std::string_view own_text) {
-    std::string out;
-    bool filled = false;
-    size_t i = 0;
-    while (i < format.size()) {
-        if (auto field = field_at(format, i)) {
-            if (filled) return out;  // the next field waits for the next value
-            out += render(*field);
-            i += field->length;
-            filled = true;
-            continue;
-        }
-        out.push_back(format[i++]);
+}  // namespace
+
+// One field of a format: where it is, and which kinds of value it takes.
+struct UsingField {
+    size_t start = 0;
+    size_t length = 0;
+    bool takes_number = false;
+    bool takes_string = false;
+    NumberField number;
+    StringField string;
+};
+
+namespace {
+
+// Where the field a value takes at `i` is, if one starts there: "&" takes both
+// kinds, "!" and backslash fields strings, the rest of the field characters
+// numbers. No two kinds share a character, so one reading serves both.
+std::optional<UsingField> field_at(std::string_view f, size_t i) {
+    UsingField field;
+    field.start = i;
+    const char c = f[i];
+    if (c == '&') {
+        field.length = 1;
+        field.takes_number = field.takes_string = true;
+        field.number.ampersand = true;
+        field.number.length = 1;
+        field.string = StringField{StringField::Kind::Whole, 1, 0};
+        return field;
     }
-    if (!filled) out += own_text;
-    return out;
+    if (c == '!' || c == '\\') {
+        const auto string_field = string_field_at(f, i);
+        if (!string_field) return std::nullopt;
+        field.length = string_field->length;
+        field.takes_string = true;
+        field.string = *string_field;
+        return field;
+    }
+    const auto number_field = number_field_at(f, i);
+    if (!number_field) return std::nullopt;
+    field.length = number_field->length;
+    field.takes_number = true;
+    field.number = *number_field;
+    return field;
+}
+
+void render_field(const UsingField& field, const Value& v, std::string& out) {
+    out += v.isNumber ? render_number(field.number, v.number) : render_string(field.string, v.text);
+}
+
+void own_text(const Value& v, std::string& out) {
+    out += v.isNumber ? number_text(v.number) : v.text;
 }
 
 }  // namespace
 
-std::string format_using_number(std::string_view format, double x) {
-    return apply_format(
-        format, number_field_at, [x](const NumberField& f) { return render_number(f, x); },
-        number_text(x));
+UsingFormatter::UsingFormatter(std::string_view format) : format_(format) {
+    const std::string_view f = format_;
+    size_t i = 0;
+    while (i < f.size()) {
+        if (auto field = field_at(f, i)) {
+            i += field->length;
+            fields_.push_back(*std::move(field));
+        } else {
+            ++i;
+        }
+    }
+    const size_t count = fields_.size();
+    next_number_field_.assign(count + 1, count);
+    next_string_field_.assign(count + 1, count);
+    for (size_t k = count; k-- > 0;) {
+        next_number_field_[k] = fields_[k].takes_number ? k : next_number_field_[k + 1];
+        next_string_field_[k] = fields_[k].takes_string ? k : next_string_field_[k + 1];
+    }
 }
 
-std::string format_using_string(std::string_view format, std::string_view text) {
-    return apply_format(
-        format, string_field_at, [text](const StringField& f) { return render_string(f, text); },
-        text);
+UsingFormatter::~UsingFormatter() = default;
+UsingFormatter::UsingFormatter(UsingFormatter&&) noexcept = default;
+UsingFormatter& UsingFormatter::operator=(UsingFormatter&&) noexcept = default;
+
+void UsingFormatter::next(const Value& v, std::string& out) {
+    const std::vector<size_t>& next_of_kind = v.isNumber ? next_number_field_ : next_string_field_;
+    const size_t count = fields_.size();
+    // The fields are used up: the format starts again.
+    if (cursor_ == format_.size()) {
+        cursor_ = 0;
+        next_field_ = 0;
+    }
+    if (next_of_kind[0] == count) {
+        // No field for this kind anywhere: the rest of the format, then the value.
+        out.append(format_, cursor_);
+        own_text(v, out);
+        cursor_ = format_.size();
+        next_field_ = count;
+        return;
+    }
+    size_t k = next_of_kind[next_field_];
+    if (k == count) {
+        // Only fields of the other kind are left: they are text for this value.
+        out.append(format_, cursor_);
+        cursor_ = 0;
+        k = next_of_kind[0];
+    }
+    const UsingField& field = fields_[k];
+    out.append(format_, cursor_, field.start - cursor_);
+    render_field(field, v, out);
+    cursor_ = field.start + field.length;
+    next_field_ = k + 1;
+    // The literal text after the field goes with this value.
+    const size_t stop = next_field_ < count ? fields_[next_field_].start : format_.size();
+    out.append(format_, cursor_, stop - cursor_);
+    cursor_ = stop;
+}
+
+std::string UsingFormatter::next(const Value& v) {
+    std::string out;
+    next(v, out);
+    return out;
 }
 
 std::string format_using(std::string_view format, const Value& v) {
-    if (v.isNumber) return format_using_number(format, v.number);
-    return format_using_string(format, v.text);
+    return UsingFormatter(format).next(v);
+}
+
+std::string format_using_number(std::string_view format, double x) {
+    return format_using(format, Value::of_number(x));
+}
+
+std::string format_using_string(std::string_view format, std::string_view text) {
+    return format_using(format, Value::of_string(std::string(text)));
 }
 
 }  // namespace mirvel

@@ -28,7 +28,7 @@ bool execute_statement(Interpreter& interp, const Statement& s) {
         case StmtKind::For:
             return execute_for(interp, stmt_cast<ForStmt>(s));
         case StmtKind::Next:
-            return execute_next(interp);
+            return execute_next(interp, stmt_cast<NextStmt>(s));
         case StmtKind::While:
             return execute_while(interp, stmt_cast<WhileStmt>(s));
         case StmtKind::Wend:

@@ -22,7 +22,7 @@ bool execute_gosub(Interpreter& interp, const GosubStmt& s);
 bool execute_return(Interpreter& interp, const ReturnStmt& s);
 bool execute_for(Interpreter& interp, const ForStmt& s);
 bool execute_for_in(Interpreter& interp, const ForInStmt& s);
-bool execute_next(Interpreter& interp);
+bool execute_next(Interpreter& interp, const NextStmt& s);
 bool execute_while(Interpreter& interp, const WhileStmt& s);
 bool execute_wend(Interpreter& interp, const WendStmt& s);
 bool execute_do(Interpreter& interp, const DoStmt& s);

@@ -344,8 +344,10 @@ std::string dump_fields(const Statement& s) {
         case StmtKind::ExitProc:
             f.flag("function", stmt_cast<ExitProcStmt>(s).is_function);
             break;
-        case StmtKind::End:
         case StmtKind::Next:
+            f.var("var", stmt_cast<NextStmt>(s).variable);
+            break;
+        case StmtKind::End:
         case StmtKind::EndIf:
         case StmtKind::Inverse:
         case StmtKind::Normal:

@@ -499,11 +499,16 @@ StmtPtr parse_for(Parser& p) {
     return s;
 }
 
-// ' NEXT [var]   (the name is skipped, never checked: NEXT closes the innermost FOR)
+// ' NEXT [var]   (the name is kept: it picks the loop only when an inner FOR was
+// abandoned; block matching never checks it)
 StmtPtr parse_next(Parser& p) {
     p.advance();
-    if (p.kind() == TokenKind::Identifier && !is_reserved(p.peek().text)) p.advance();
-    return make_simple_statement(StmtKind::Next);
+    auto s = std::make_unique<NextStmt>();
+    if (p.kind() == TokenKind::Identifier && !is_reserved(p.peek().text)) {
+        s->variable = p.var_ref(token_name(p));
+        p.advance();
+    }
+    return s;
 }
 
 // ' WHILE cond

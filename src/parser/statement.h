@@ -73,7 +73,7 @@ const T& stmt_cast(const Statement& s) {
     return static_cast<const T&>(s);
 }
 
-// A statement kind that has no fields (End, Next, EndIf, Inverse, Normal, Stop,
+// A statement kind that has no fields (End, EndIf, Inverse, Normal, Stop,
 // Beep, EndSelect, Nop, Clear, Cls).
 inline StmtPtr make_simple_statement(StmtKind kind) {
     return std::make_unique<Statement>(kind);
@@ -174,6 +174,10 @@ struct ForStmt : StmtOf<StmtKind::For> {
     ExprPtr limit;
     ExprPtr step;  // a Number node 1.0 when STEP is absent
     int32_t next = 0;
+};
+
+struct NextStmt : StmtOf<StmtKind::Next> {
+    VarRef variable;  // empty name when NEXT names no variable
 };
 
 struct ForInStmt : StmtOf<StmtKind::ForIn> {

@@ -144,11 +144,12 @@ TEST(Print, TabWrapsOnANarrowScreen) {
     EXPECT_EQ(r.run("PRINT \"a\", \"b\", \"c\"\n"), "a" + std::string(13, ' ') + "b\nc\n");
 }
 
-TEST(Print, StoppingErrorEndsTheStatement) {
+TEST(Print, StoppingErrorCompletesTheStatementThenEndsTheList) {
     ConsoleRun r(true, false);
-    // The value of the failed item and the items after it are not printed.
+    // The failed item prints as 0, the items after it still print, the next
+    // statement does not run.
     EXPECT_EQ(r.run("PRINT \"a\"; 1 + \"x\"; \"b\"\nPRINT \"next\"\n"),
-              "aType mismatch: cannot mix number and string with '+'\n");
+              "aType mismatch: cannot mix number and string with '+'\n0b\n");
 }
 
 TEST(Input, BatchAnswersWithoutReading) {

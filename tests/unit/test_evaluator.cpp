@@ -205,7 +205,7 @@ TEST_F(EvaluatorTest, GeneralPathOperators) {
     EXPECT_EQ(interp_.pc, 0);
 }
 
-TEST_F(EvaluatorTest, IntegerDivisionAndModRoundHalfToEvenAndSaturate) {
+TEST_F(EvaluatorTest, IntegerDivisionAndModRoundHalfToEvenAndStayExact) {
     struct IntCase {
         double left;
         double right;
@@ -227,11 +227,25 @@ TEST_F(EvaluatorTest, IntegerDivisionAndModRoundHalfToEvenAndSaturate) {
         {0, -1, OpKind::IntDiv, "0"},    // an integer result is never -0
         {-0.4, 1, OpKind::IntDiv, "0"},  // -0.4 rounds to -0, still the integer 0
         {-6, 3, OpKind::Mod, "0"},
-        {1e20, 1, OpKind::IntDiv, "2147483647"},
-        {-1e20, 1, OpKind::IntDiv, "-2147483648"},
-        {1e20, 1e30, OpKind::IntDiv, "1"},
+        // Beyond 32 bits: exact in 64-bit integers, then on the doubles.
+        {600851475143.0, 71, OpKind::Mod, "0"},
+        {3000000000.0, 2, OpKind::IntDiv, "1500000000"},
+        {-3000000001.0, 2, OpKind::Mod, "-1"},
+        {4611686018427387904.0, 7, OpKind::Mod, "4"},  // 2^62
+        {-9223372036854775808.0, -1, OpKind::IntDiv, "9.223372036854776e+18"},
+        {-9223372036854775808.0, -1, OpKind::Mod, "0"},
+        {-9223372036854775808.0, 3, OpKind::Mod, "-2"},
+        {1e20, 1, OpKind::IntDiv, "1e+20"},
+        {-1e20, 3, OpKind::IntDiv, "-3.333333333333333e+19"},
+        {1e20, 7, OpKind::Mod, "2"},
+        {-1e20, 1e19, OpKind::Mod, "0"},  // never -0
+        {1e20, 1e30, OpKind::IntDiv, "0"},
+        {5, 1e30, OpKind::Mod, "5"},
         {nan, 1, OpKind::IntDiv, "0"},
         {5, std::numeric_limits<double>::infinity(), OpKind::Mod, "5"},
+        {5, std::numeric_limits<double>::infinity(), OpKind::IntDiv, "0"},
+        {-std::numeric_limits<double>::infinity(), 2, OpKind::IntDiv, "-inf"},
+        {std::numeric_limits<double>::infinity(), 3, OpKind::Mod, "nan"},
     };
     for (const IntCase& c : cases) {
         const Value v = eval(op(c.kind, number(c.left), number(c.right)));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "exec/print_using.h"
 #include "runtime/value.h"
@@ -145,6 +146,53 @@ TEST(PrintUsing, StringFields) {
     for (const StringCase& c : kStringCases) {
         EXPECT_EQ(format_using_string(c.format, c.value), c.expected)
             << "format \"" << c.format << "\" value \"" << c.value << "\"";
+    }
+}
+
+TEST(PrintUsing, ALongRunOfCommasIsOneFieldOfThatManyPositions) {
+    const std::string format = "#" + std::string(1000, ',') + "#";
+    EXPECT_EQ(format_using_number(format, 1234567.891), std::string(993, ' ') + "1,234,568");
+    // Not followed by a digit position: the whole run is text.
+    EXPECT_EQ(format_using_number("#" + std::string(1000, ',') + "x", 5),
+              "5" + std::string(1000, ',') + "x");
+}
+
+struct SeveralValuesCase {
+    const char* format;
+    std::vector<Value> values;
+    std::vector<std::string> pieces;  // the text for each value in turn
+};
+
+TEST(UsingFormatter, ValuesTakeTheFieldsInOrder) {
+    const SeveralValuesCase cases[] = {
+        {"Item ## costs ###.##",
+         {Value::of_number(3), Value::of_number(4.5)},
+         {"Item  3 costs ", "  4.50"}},
+        {"Name: & Age: ##",
+         {Value::of_string("Ann"), Value::of_number(42)},
+         {"Name: Ann Age: ", "42"}},
+        // Fields used up: the format starts again, its leading text included.
+        {"<##|##>",
+         {Value::of_number(1), Value::of_number(2), Value::of_number(3)},
+         {"< 1|", " 2>", "< 3|"}},
+        // One field: the whole format for every value, as a single value gets.
+        {"[#.#]", {Value::of_number(1), Value::of_number(2)}, {"[1.0]", "[2.0]"}},
+        // A value takes the next field of its kind; others it passes are text.
+        {"\\ \\ ## !",
+         {Value::of_number(5), Value::of_string("xy"), Value::of_string("z")},
+         {"\\ \\  5 ", "x", "z   "}},
+        // No field of the value's kind: the rest of the format, then the value.
+        {"## and ##",
+         {Value::of_number(1), Value::of_string("s"), Value::of_number(2)},
+         {" 1 and ", "##s", " 2 and "}},
+        {"no fields", {Value::of_number(1), Value::of_string("s")}, {"no fields1", "no fieldss"}},
+    };
+    for (const SeveralValuesCase& c : cases) {
+        UsingFormatter formatter(c.format);
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            EXPECT_EQ(formatter.next(c.values[i]), c.pieces[i])
+                << "format \"" << c.format << "\" value " << i;
+        }
     }
 }
 

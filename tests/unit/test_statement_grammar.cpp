@@ -192,7 +192,7 @@ TEST_F(StatementGrammarTest, SelectAndLoopForms) {
         {"FOR x IN a()", "ForIn var=x array=a next=0"},
         {"FOR x IN a", "ForIn var=x array=a next=0"},
         {"NEXT", "Next"},
-        {"NEXT i", "Next"},
+        {"NEXT i", "Next var=i"},
         {"WHILE k < 3", "While cond=(< k 3) wend=0"},
         {"WEND", "Wend while=0"},
         {"DO", "Do cond_kind=0 loop=0"},
@@ -326,7 +326,7 @@ TEST_F(StatementGrammarTest, StatementsThatStopBeforeTheLineEnds) {
         {"LINE INPUT a$, b$", "Input names=[a$] line=1 question=1", "b$"},
         // INPUT targets are plain names.
         {"INPUT \"?\"; a(1)", "Input prompt=\"?\" names=[a] question=1", "("},
-        {"NEXT i, j", "Next", ","},
+        {"NEXT i, j", "Next var=i", ","},
         {"NEXT to", "Next", "to"},
         {"INC p.x", "IncDec var=p", "."},
         {"IF a THEN done: x = 1", "If cond=a then_label=done next=-1 end=-1", ":"},
