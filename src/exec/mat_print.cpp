@@ -1,6 +1,7 @@
 // MAT PRINT and the printing MXPRINT shares with it.
 #include "exec/mat_print.h"
 
+#include <optional>
 #include <string>
 
 #include "driver/interpreter.h"
@@ -11,10 +12,12 @@
 namespace mirvel {
 namespace {
 
-std::string element_text(const ArrayRecord& a, size_t k, std::string_view format) {
+// One formatter serves the whole array, so the elements take the format's
+// fields in turn, as the values of one PRINT USING do.
+std::string element_text(const ArrayRecord& a, size_t k, std::optional<UsingFormatter>& using_format) {
     if (a.isString) return a.strings[k];
-    if (format.empty()) return number_text(a.numbers[k]);
-    return format_using(format, Value::of_number(a.numbers[k]));
+    if (!using_format) return number_text(a.numbers[k]);
+    return using_format->next(Value::of_number(a.numbers[k]));
 }
 
 }  // namespace
@@ -25,12 +28,14 @@ void print_matrix(Interpreter& interp, std::string_view name, std::string_view f
         interp.report("Array not dimensioned: " + std::string(name));
         return;
     }
+    std::optional<UsingFormatter> using_format;
+    if (!format.empty()) using_format.emplace(format);
     Console& console = interp.console();
     const auto count = static_cast<size_t>(a->element_count() > 0 ? a->element_count() : 0);
     if (a->dims != 2) {
         std::string line;
         for (size_t k = 0; k < count; ++k) {
-            line += element_text(*a, k, format);
+            line += element_text(*a, k, using_format);
             line += ' ';
         }
         console.write(line);
@@ -39,7 +44,7 @@ void print_matrix(Interpreter& interp, std::string_view name, std::string_view f
     }
     const auto cols = static_cast<size_t>(a->columns());
     for (size_t k = 0; k < count; ++k) {
-        console.write(element_text(*a, k, format));
+        console.write(element_text(*a, k, using_format));
         console.write_tab();
         if ((k + 1) % cols == 0) console.line_end();
     }
