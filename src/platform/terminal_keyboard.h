@@ -12,7 +12,7 @@
 namespace mirvel {
 
 class TerminalKeyboard : public Keyboard {
-  public:
+public:
     // How long the rest of an escape sequence may take to arrive before a lone ESC
     // counts as the Esc key. Terminals send a sequence in one write, so this only
     // matters over slow links.
@@ -26,8 +26,9 @@ class TerminalKeyboard : public Keyboard {
     void drain() override;
     std::optional<std::string> read_line(bool end_line) override;
     bool is_terminal() const override { return true; }
+    void suppress_echo() override { prepare(); }
 
-  private:
+private:
     // Waits up to `timeout_ms` (-1: no limit) for input and appends what is there
     // to pending_. False when nothing came (timeout, hang-up or end of input).
     bool fill(int timeout_ms);
