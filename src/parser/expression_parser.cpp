@@ -297,6 +297,10 @@ Parser::Parsed Parser::parse_identifier_primary() {
         advance();
         return {make_name_node(name + "." + field), 1};
     }
+    // Without parentheses INKEY$ is an ordinary (empty) variable, never a key.
+    if (lower == "inkey$" && interp.check_mode()) {
+        interp.warn("INKEY$ without parentheses reads a variable; INKEY$() reads a key");
+    }
     return {make_name_node(name), 1};
 }
 
