@@ -37,6 +37,7 @@ public:
     void bell() override { out_.append("\a"); }
     void flush() override;
     bool is_terminal() const override { return true; }
+    void write_untracked(std::string_view bytes) override { out_.append(bytes); }
 
     OutputBuffer& output() { return out_; }
 

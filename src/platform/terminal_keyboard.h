@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -36,14 +37,14 @@ private:
     // is waiting, or at the end of input.
     std::optional<std::string> next_key(bool block);
     void prepare();
-    // Removes the last character of `line` from it and from the screen.
-    void erase_last(std::string& line);
 
     Console& console_;
     int fd_;
     // Bytes read but not yet handed out as keys; wait_key leaves keys here.
     std::string pending_;
     bool at_end_ = false;
+    // Lines entered so far in this run, for the Up key.
+    std::vector<std::string> history_;
 };
 
 }  // namespace mirvel
