@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "lexer/token.h"
@@ -111,6 +112,8 @@ std::string to_lower(std::string_view text);
 std::string lower_trim(std::string_view text);
 // Membership in the 110 reserved words (trimmed, any case).
 bool is_reserved(std::string_view word);
+// The reserved words themselves, lower case and sorted (for tools and tests).
+std::span<const std::string_view> reserved_words();
 // The OpKind of an operator node text ("or" ... "^"); false for other texts.
 bool op_kind_of(std::string_view op_text, OpKind& out);
 // The operator a compound assignment applies: "+=" gives Add, "&=" Concat, ...
