@@ -111,8 +111,6 @@ void configure(Interpreter& interp, const Options& options) {
     interp.set_show_locations(options.where || terminal);
     if (options.trace) interp.enable_trace(standard_error_fd(), standard_error_is_terminal());
     if (terminal) interp.enable_live_output();
-    // Keys typed during the run must not land in its output.
-    if (interp.keyboard().is_terminal() && !options.check) interp.keyboard().suppress_echo();
 }
 
 int run_with(Interpreter& interp, const Options& options) {
@@ -137,6 +135,9 @@ int run_with(Interpreter& interp, const Options& options) {
         return kExitNotRun;
     }
     if (options.check) return check_script(interp, options, text);
+    // Keys typed during the run must not land in its output. (Only now: a
+    // script typed at the terminal for "-" needs the terminal's own editing.)
+    if (interp.keyboard().is_terminal()) interp.keyboard().suppress_echo();
     return run_script(interp, options, text);
 }
 

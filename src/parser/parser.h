@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "lexer/token.h"
@@ -93,6 +93,7 @@ private:
     Parsed parse_identifier_primary();
     void parse_arguments(ExprNode& call, int32_t& height);
     ExprPtr make_name_node(std::string name);
+    void warn_argument_count(const ExprNode& call);
     // Reports a nesting overflow once, counts it, and abandons the statement at
     // its line end.
     void overflow(std::string_view message);
