@@ -19,8 +19,8 @@ namespace {
 // are still highlighted as keywords.
 const std::set<std::string> kUnreservedKeywords = {"in", "using", "string", "tab", "spc"};
 // Reserved words that editors show as constants.
-const std::set<std::string> kConstantWords = {"pi",   "tau", "euler", "epsilon", "null",
-                                              "inf",  "nan", "true",  "false"};
+const std::set<std::string> kConstantWords = {"pi",  "tau", "euler", "epsilon", "null",
+                                              "inf", "nan", "true",  "false"};
 
 std::string read_file(const std::string& relative) {
     std::ifstream in(std::string(MIRVEL_SOURCE_DIR) + "/" + relative);
