@@ -14,11 +14,13 @@ build/build.ninja build/Makefile:
 build: build/$(if $(CMAKE_GEN),build.ninja,Makefile)
 	cmake --build build -j $(JOBS)
 
-run: build
+# Only the interpreter: a newcomer sees the tour without building the tests.
+run: build/$(if $(CMAKE_GEN),build.ninja,Makefile)
+	cmake --build build -j $(JOBS) --target mirvel
 	./build/mirvel examples/tour.mvl
 
 build-asan/build.ninja build-asan/Makefile:
-	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON
+	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON -DMIRVEL_WERROR=ON
 
 test-normal: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -33,8 +35,9 @@ bench: build
 	bash bench/run.sh
 
 install: build
-	install -d $(DESTDIR)$(PREFIX)/bin
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
 	install -m 755 build/mirvel $(DESTDIR)$(PREFIX)/bin/mirvel
+	install -m 644 man/mirvel.1 $(DESTDIR)$(PREFIX)/share/man/man1/mirvel.1
 
 clean:
 	rm -rf build build-asan

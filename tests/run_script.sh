@@ -3,24 +3,27 @@
 # folder and its output must equal NAME.out byte for byte.
 # Optional files beside it: NAME.in (standard input), NAME.args (command line,
 # `{}` stands for the script's file name) and NAME.code (expected exit code).
+# A third argument names another folder that holds NAME.out and those files
+# (the examples keep their expected output out of the examples folder).
 set -u
 mirvel="$1"
 script="$2"
 dir="$(dirname "$script")"
 base="$(basename "$script" .mvl)"
+expected_dir="$(cd "${3:-$dir}" && pwd)"
 cd "$dir" || exit 2
 
-if [[ -f "$base.args" ]]; then
-    args_text="$(<"$base.args")"
+if [[ -f "$expected_dir/$base.args" ]]; then
+    args_text="$(<"$expected_dir/$base.args")"
     args_text="${args_text//\{\}/$base.mvl}"
     read -r -a args <<<"$args_text"
 else
     args=(--batch "$base.mvl")
 fi
 input=/dev/null
-[[ -f "$base.in" ]] && input="$base.in"
+[[ -f "$expected_dir/$base.in" ]] && input="$expected_dir/$base.in"
 expected_code=0
-[[ -f "$base.code" ]] && expected_code="$(tr -d '[:space:]' <"$base.code")"
+[[ -f "$expected_dir/$base.code" ]] && expected_code="$(tr -d '[:space:]' <"$expected_dir/$base.code")"
 
 actual="$(mktemp)"
 trap 'rm -f "$actual"' EXIT
@@ -28,9 +31,9 @@ timeout 30 "$mirvel" "${args[@]}" <"$input" >"$actual" 2>&1
 code=$?
 
 status=0
-if ! cmp -s "$actual" "$base.out"; then
+if ! cmp -s "$actual" "$expected_dir/$base.out"; then
     echo "output differs from $base.out (expected, actual):"
-    diff -u "$base.out" "$actual" | head -n 60
+    diff -u "$expected_dir/$base.out" "$actual" | head -n 60
     status=1
 fi
 if [[ "$code" != "$expected_code" ]]; then

@@ -1,6 +1,8 @@
 // Interpreter: construction and the shared reporting and colour paths.
 #include "driver/interpreter.h"
 
+#include "parser/parser.h"
+
 namespace mirvel {
 
 Interpreter::Interpreter(Platform platform, bool batch_mode)
@@ -14,6 +16,37 @@ Interpreter::~Interpreter() {
 
 void Interpreter::report(std::string_view message) {
     console().write_line(message);
+    if (!show_locations_) return;
+    if (std::optional<SourceLocation> where = current_location()) {
+        console().write_line(location_line(*where));
+    }
+}
+
+void Interpreter::report_at(std::string_view message, const SourceLocation& where) {
+    console().write_line(message);
+    if (show_locations_) console().write_line(location_line(where));
+}
+
+void Interpreter::report_at_line(std::string_view message, int32_t expanded_line) {
+    console().write_line(message);
+    if (!show_locations_) return;
+    if (std::optional<SourceLocation> where = source_map.locate(expanded_line)) {
+        console().write_line(location_line(*where));
+    }
+}
+
+int32_t Interpreter::current_line() const {
+    if (active_parser != nullptr) return active_parser->peek().line;
+    if (current_program != nullptr && pc >= 0 && pc < current_program->size()) {
+        return (*current_program)[pc].line;
+    }
+    return 0;
+}
+
+std::optional<SourceLocation> Interpreter::current_location() const {
+    const int32_t line = current_line();
+    if (line <= 0) return std::nullopt;
+    return source_map.locate(line);
 }
 
 void Interpreter::set_foreground(int colour) {
@@ -24,6 +57,56 @@ void Interpreter::set_foreground(int colour) {
 void Interpreter::set_background(int colour) {
     remembered_background = colour;
     console().set_background(colour);
+}
+
+}  // namespace mirvel
+
+namespace mirvel {
+
+void Interpreter::warn(std::string_view message) {
+    report("Warning: " + std::string(message));
+}
+
+void Interpreter::warn_at_line(std::string_view message, int32_t expanded_line) {
+    report_at_line("Warning: " + std::string(message), expanded_line);
+}
+
+void Interpreter::enable_trace(int trace_fd, bool trace_is_terminal) {
+    trace_out_ = std::make_unique<OutputBuffer>(trace_fd);
+    trace_is_terminal_ = trace_is_terminal;
+    hook_countdown = 1;
+}
+
+void Interpreter::enable_live_output() {
+    live_output_ = true;
+    last_live_flush_ = std::chrono::steady_clock::now();
+    if (!trace_out_) hook_countdown = kHookInterval;
+}
+
+void Interpreter::statement_hook() {
+    if (trace_out_) {
+        hook_countdown = 1;
+        if (std::optional<SourceLocation> where = current_location()) {
+            std::string line = "[";
+            line += where->file;
+            line += ':';
+            line += std::to_string(where->line);
+            line += "]\n";
+            // On a shared terminal the program's output and the trace interleave
+            // in the order they happened.
+            if (trace_is_terminal_) console().flush();
+            trace_out_->append(line);
+            if (trace_is_terminal_) trace_out_->flush();
+        }
+    } else {
+        hook_countdown = live_output_ ? kHookInterval : kHookIdle;
+    }
+    if (!live_output_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_live_flush_ >= std::chrono::milliseconds(kLiveOutputMs)) {
+        console().flush();
+        last_live_flush_ = now;
+    }
 }
 
 }  // namespace mirvel

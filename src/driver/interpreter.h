@@ -2,15 +2,20 @@
 // and fuzz targets create a fresh Interpreter per script.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "driver/source_map.h"
 #include "exec/assignment.h"
 #include "exec/control_flow.h"
 #include "exec/procedures.h"
 #include "parser/statement.h"
+#include "platform/output_buffer.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
 #include "runtime/dictionaries.h"
@@ -20,12 +25,21 @@
 
 namespace mirvel {
 
+class Parser;
+
 class Interpreter : public Reporter {
 public:
     // Statement lists end when the program counter is set to this value.
     static constexpr int32_t kStopPc = 99999999;
     // Syntax error increases from the parser stop here.
     static constexpr int32_t kMaxSyntaxErrors = 65535;
+    // Statements between two clock reads for live output: a few microseconds of
+    // work, so the 50 ms promise holds while the clock costs nothing measurable.
+    static constexpr uint32_t kHookInterval = 1024;
+    // With nothing to do the hook runs this rarely.
+    static constexpr uint32_t kHookIdle = UINT32_MAX;
+    // A terminal shows the program's output at most this late.
+    static constexpr int64_t kLiveOutputMs = 50;
 
     Interpreter(Platform platform, bool batch_mode);
     ~Interpreter();
@@ -42,9 +56,51 @@ public:
 
     // The one reporting path for script errors: the message at the cursor in the
     // current colours, then a line end.
+    // With error locations on, a line "  at FILE:LINE: SOURCE" follows, naming
+    // the token being parsed or the statement being run.
     void report(std::string_view message) override;
-    // A stopping runtime error: the current statement list ends after this statement.
-    void stop() { pc = kStopPc; }
+    void report_at(std::string_view message, const SourceLocation& where) override;
+    // A message about the statement or token on this line of the expanded text.
+    void report_at_line(std::string_view message, int32_t expanded_line);
+    // A stopping runtime error: the current statement list ends after this
+    // statement. At the main level it makes the run a failed one.
+    void stop() {
+        pc = kStopPc;
+        if (call_depth == 0) stopped_by_error_ = true;
+    }
+    // END and STOP: the current statement list ends, and that is no failure.
+    void end_run() { pc = kStopPc; }
+    bool stopped_by_error() const { return stopped_by_error_; }
+
+    // ---- error locations ----
+    // Where every line of the expanded text came from.
+    SourceMap source_map;
+    // Error locations are printed after each message about the script.
+    void set_show_locations(bool on) { show_locations_ = on; }
+    bool show_locations() const { return show_locations_; }
+    // The parser at work, whose current token locates syntax errors.
+    const Parser* active_parser = nullptr;
+    // The place of the statement or token being handled now, if known.
+    std::optional<SourceLocation> current_location() const;
+    // Expanded-text line of the statement or token being handled now; 0: unknown.
+    int32_t current_line() const;
+
+    // ---- checking without running (--check) ----
+    void set_check_mode(bool on) { check_mode_ = on; }
+    bool check_mode() const { return check_mode_; }
+    // "Warning: " and the message, located like any other message.
+    void warn(std::string_view message);
+    void warn_at_line(std::string_view message, int32_t expanded_line);
+
+    // ---- the hook the run loop calls before a statement ----
+    // The run loop counts this down once per statement and calls
+    // statement_hook() when it reaches 0: cheap enough to leave in the loop.
+    uint32_t hook_countdown = kHookIdle;
+    void statement_hook();
+    // "[FILE:LINE]" on `trace_fd` before every statement.
+    void enable_trace(int trace_fd, bool trace_is_terminal);
+    // On a terminal, pending output is written at least every kLiveOutputMs.
+    void enable_live_output();
     // Counts a syntax error for the parser (capped at kMaxSyntaxErrors).
     void count_syntax_error() {
         if (syntax_errors < kMaxSyntaxErrors) ++syntax_errors;
@@ -98,6 +154,13 @@ public:
 private:
     Platform platform_;
     bool batch_mode_ = false;
+    bool show_locations_ = false;
+    bool check_mode_ = false;
+    bool live_output_ = false;
+    std::chrono::steady_clock::time_point last_live_flush_{};
+    std::unique_ptr<OutputBuffer> trace_out_;
+    bool trace_is_terminal_ = false;
+    bool stopped_by_error_ = false;
     bool exit_requested_ = false;
     int exit_code_ = 0;
 };

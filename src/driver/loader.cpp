@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "driver/source_map.h"
 #include "platform/file_system.h"
 #include "runtime/reporter.h"
 #include "runtime/text.h"
@@ -34,22 +35,42 @@ std::string script_directory(std::string_view path) {
     return std::string(path.substr(0, slash + 1));
 }
 
-std::string expand_imports(std::string_view text, std::string_view base_directory,
-                           ImportList& imports, Reporter& reporter) {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct Expansion {
+    ImportList& imports;
+    Reporter& reporter;
+    SourceMap* map;
+
+    std::string expand(std::string_view text, std::string_view base_directory,
+                       std::string_view file_name);
+};
+
+std::string Expansion::expand(std::string_view text, std::string_view base_directory,
+                              std::string_view file_name) {
+    const int32_t file = map != nullptr ? map->add_file(std::string(file_name)) : 0;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 1);
     size_t pos = 0;
+    int32_t line_number = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         std::string_view line =
             text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = end == std::string_view::npos ? text.size() : end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++line_number;
+        // "#!/usr/bin/env mirvel" lets a script run as a command.
+        if (line_number == 1 && line.starts_with("#!")) line = {};
 
         std::string_view name;
         if (!import_name(line, name)) {
             out.append(line);
             out.push_back('\n');
+            if (map != nullptr) map->add_line(file, line_number);
             continue;
         }
         bool absolute = name.find(':') != std::string_view::npos ||
@@ -62,13 +83,36 @@ std::string expand_imports(std::string_view text, std::string_view base_director
         imports.paths.push_back(std::move(key));
         std::string contents = read_whole_file(path);
         if (contents.empty()) {
-            reporter.report("Import error: Could not read file \"" + path + "\"");
+            std::string message = "Import error: Could not read file \"" + path + "\"";
+            if (map == nullptr) {
+                reporter.report(message);
+            } else {
+                reporter.report_at(message,
+                                   SourceLocation{map->file_name(file), line_number, line});
+            }
             continue;
         }
-        out += expand_imports(contents, script_directory(path), imports, reporter);
+        out += expand(contents, script_directory(path), path);
         out.push_back('\n');
+        // The empty line after a spliced file belongs to the import line.
+        if (map != nullptr) map->add_line(file, line_number);
     }
     return out;
+}
+
+}  // namespace
+
+std::string expand_imports(std::string_view text, std::string_view base_directory,
+                           ImportList& imports, Reporter& reporter) {
+    Expansion expansion{imports, reporter, nullptr};
+    return expansion.expand(text, base_directory, {});
+}
+
+std::string expand_imports(std::string_view text, std::string_view base_directory,
+                           ImportList& imports, Reporter& reporter, SourceMap& map,
+                           std::string file_name) {
+    Expansion expansion{imports, reporter, &map};
+    return expansion.expand(text, base_directory, file_name);
 }
 
 }  // namespace mirvel

@@ -63,4 +63,16 @@ void run_source(Interpreter& interp, std::string_view text) {
     run_program(interp);
 }
 
+int32_t check_source(Interpreter& interp, std::string_view text) {
+    TokenizeNotes notes;
+    TokenList tokens = tokenize(text, &notes);
+    if (notes.unterminated_string_line > 0) {
+        interp.warn_at_line("String literal runs to the end of the file",
+                            notes.unterminated_string_line);
+    }
+    create_run_tables(interp);
+    parse_program(tokens, interp);
+    return interp.syntax_errors;
+}
+
 }  // namespace mirvel

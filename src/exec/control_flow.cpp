@@ -597,7 +597,7 @@ bool execute_end_select(Interpreter& interp) {
 // ---- END, STOP ----
 
 bool execute_end(Interpreter& interp) {
-    interp.stop();
+    interp.end_run();
     return true;
 }
 
@@ -606,7 +606,7 @@ bool execute_stop(Interpreter& interp) {
     interp.console().set_foreground(kLightRed);
     interp.report("Break (STOP) at statement " + signed_int_text(interp.pc));
     interp.console().set_foreground(kWhite);
-    interp.stop();
+    interp.end_run();
     return true;
 }
 

@@ -31,10 +31,6 @@ bool is_string_name(std::string_view name) {
     return !name.empty() && name.back() == '$';
 }
 
-char lower_char(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 int32_t id_of(Interpreter& interp, int32_t var_id, std::string_view name) {
     return var_id >= 0 ? var_id : interp.variables.intern(name);
 }

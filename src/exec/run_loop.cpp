@@ -136,6 +136,8 @@ void run_statement_list(Interpreter& interp) {
             ++interp.pc;
             continue;
         }
+        // Tracing and live output on a terminal; otherwise one decrement.
+        if (--interp.hook_countdown == 0) interp.statement_hook();
         const bool jumped = execute_statement(interp, *s);
         if (interp.exit_requested()) return;
         if (jumped) continue;

@@ -33,6 +33,9 @@ enum class TokenKind : int32_t {
 struct Token {
     std::string text;
     TokenKind kind = TokenKind::EndOfInput;
+    // 1-based line of the token's first character in the import-expanded text; a
+    // Newline token is on the line it ends.
+    int32_t line = 0;
 };
 
 // Always ends with exactly one EndOfInput token.

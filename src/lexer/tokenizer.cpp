@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,9 @@ constexpr std::size_t kMaxEstimatedTokenRoom = std::size_t{1} << 20;
 // A Newline token holds a backslash and "n" rather than a line feed, so that a
 // message echoing a token text stays on one line.
 constexpr std::string_view kNewlineText = "\\n";
+
+// Line numbers saturate here instead of overflowing on an absurdly long text.
+constexpr std::ptrdiff_t kMaxLine = INT32_MAX;
 
 // A \x escape takes the backslash, the "x" and two hexadecimal places.
 constexpr std::size_t kHexEscapeLength = 4;
@@ -118,19 +122,23 @@ TokenKind single_char_kind(char c) {
 }
 
 class Tokenizer {
-  public:
-    explicit Tokenizer(std::string_view source) : src_(source) {
+public:
+    Tokenizer(std::string_view source, TokenizeNotes* notes) : src_(source), notes_(notes) {
         tokens_.reserve(kInitialTokenRoom +
                         std::min(source.size() / kBytesPerTokenEstimate, kMaxEstimatedTokenRoom));
     }
 
     TokenList run() {
-        while (pos_ < src_.size()) step();
+        while (pos_ < src_.size()) {
+            token_start_ = pos_;
+            step();
+        }
+        token_start_ = src_.size();
         emit(TokenKind::EndOfInput, std::string_view{});
         return std::move(tokens_);
     }
 
-  private:
+private:
     // The byte at i, or NUL past the end. Every caller compares the result with a
     // printable character, so an embedded NUL and the end are never confused.
     char at(std::size_t i) const { return i < src_.size() ? src_[i] : '\0'; }
@@ -139,8 +147,21 @@ class Tokenizer {
 
     // Labels are only recognised at a line start, which only a Newline restores.
     void emit(TokenKind kind, std::string&& text) {
-        tokens_.push_back(Token{std::move(text), kind});
+        tokens_.push_back(Token{std::move(text), kind, line_of_token_start()});
         line_start_ = kind == TokenKind::Newline;
+    }
+
+    // Lines are counted lazily up to each token's start, so the scan itself never
+    // looks at a line feed twice.
+    int32_t line_of_token_start() {
+        if (token_start_ > counted_) {
+            const auto feeds =
+                std::count(src_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                           src_.begin() + static_cast<std::ptrdiff_t>(token_start_), '\n');
+            line_ += static_cast<int32_t>(std::min<std::ptrdiff_t>(feeds, kMaxLine - line_));
+            counted_ = token_start_;
+        }
+        return line_;
     }
 
     void step() {
@@ -185,7 +206,10 @@ class Tokenizer {
                 return;
             }
             ++pos_;
-            if (c == '\n') emit(TokenKind::Newline, kNewlineText);
+            if (c == '\n') {
+                token_start_ = pos_ - 1;
+                emit(TokenKind::Newline, kNewlineText);
+            }
         }
     }
 
@@ -193,6 +217,7 @@ class Tokenizer {
     // part of the value) and ends at the end of the text if never closed.
     void read_string() {
         std::string value;
+        bool closed = false;
         while (pos_ < src_.size()) {
             const std::size_t special = src_.find_first_of("\"\\", pos_);
             if (special == std::string_view::npos) {
@@ -209,8 +234,12 @@ class Tokenizer {
                 pos_ += 2;
             } else {
                 ++pos_;
+                closed = true;
                 break;
             }
+        }
+        if (!closed && notes_ != nullptr && notes_->unterminated_string_line == 0) {
+            notes_->unterminated_string_line = line_of_token_start();
         }
         emit(TokenKind::String, std::move(value));
     }
@@ -342,14 +371,19 @@ class Tokenizer {
 
     std::string_view src_;
     std::size_t pos_ = 0;
+    TokenizeNotes* notes_;
+    // Where the token being read starts, and how far line feeds have been counted.
+    std::size_t token_start_ = 0;
+    std::size_t counted_ = 0;
+    int32_t line_ = 1;
     bool line_start_ = true;
     TokenList tokens_;
 };
 
 }  // namespace
 
-TokenList tokenize(std::string_view source) {
-    return Tokenizer(source).run();
+TokenList tokenize(std::string_view source, TokenizeNotes* notes) {
+    return Tokenizer(source, notes).run();
 }
 
 bool is_identifier_start(std::string_view text) {

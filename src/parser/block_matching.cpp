@@ -30,9 +30,10 @@ public:
 private:
     Statement& at(int32_t i) { return program_[i]; }
 
-    // Block-matching errors are not capped like the parser's.
-    void error(const std::string& message) {
-        interp_.report(message);
+    // Block-matching errors are not capped like the parser's. Each names the
+    // statement it is about, so the error location is that statement's line.
+    void error(const std::string& message, int32_t index) {
+        interp_.report_at_line(message, at(index).line);
         ++interp_.syntax_errors;
     }
 
@@ -75,17 +76,17 @@ private:
             if (s.kind == StmtKind::Goto) {
                 auto& jump = stmt_cast<GotoStmt>(s);
                 jump.target = lookup(jump.label);
-                if (jump.target < 0) error("Undefined label in GOTO: " + jump.label);
+                if (jump.target < 0) error("Undefined label in GOTO: " + jump.label, i);
             } else if (s.kind == StmtKind::If) {
                 auto& branch = stmt_cast<IfStmt>(s);
                 resolve_silently(&s);
                 if (!trim(branch.then_label).empty() && branch.then_target < 0) {
-                    error("Undefined label in IF...GOTO: " + branch.then_label);
+                    error("Undefined label in IF...GOTO: " + branch.then_label, i);
                 }
             } else if (s.kind == StmtKind::Gosub) {
                 auto& jump = stmt_cast<GosubStmt>(s);
                 jump.target = lookup(jump.label);
-                if (jump.target < 0) error("Undefined label in GOSUB: " + jump.label);
+                if (jump.target < 0) error("Undefined label in GOSUB: " + jump.label, i);
             }
         }
     }
@@ -100,7 +101,7 @@ private:
                 open.push_back(i);
             } else if (s.kind == StmtKind::Wend) {
                 if (open.empty()) {
-                    error("WEND without WHILE");
+                    error("WEND without WHILE", i);
                     continue;
                 }
                 const int32_t opener = open.back();
@@ -109,11 +110,11 @@ private:
                     stmt_cast<WhileStmt>(at(opener)).wend = i;
                     stmt_cast<WendStmt>(s).while_index = opener;
                 } else {
-                    error("WEND does not match DO");
+                    error("WEND does not match DO", i);
                 }
             } else if (s.kind == StmtKind::Loop) {
                 if (open.empty()) {
-                    error("LOOP without DO");
+                    error("LOOP without DO", i);
                     continue;
                 }
                 const int32_t opener = open.back();
@@ -122,11 +123,11 @@ private:
                     stmt_cast<DoStmt>(at(opener)).loop = i;
                     stmt_cast<LoopStmt>(s).do_index = opener;
                 } else {
-                    error("LOOP does not match WHILE");
+                    error("LOOP does not match WHILE", i);
                 }
             }
         }
-        if (!open.empty()) error("Unclosed WHILE or DO loop");
+        if (!open.empty()) error("Unclosed WHILE or DO loop", open.back());
     }
 
     bool is_block_if(const Statement& s) const {
@@ -160,14 +161,14 @@ private:
                 open.back().push_back(i);
             } else if (s.kind == StmtKind::ElseIf || s.kind == StmtKind::Else) {
                 if (open.empty()) {
-                    error("ELSEIF/ELSE without IF");
+                    error("ELSEIF/ELSE without IF", i);
                     continue;
                 }
                 set_next_branch(open.back().back(), i);
                 open.back().push_back(i);
             } else if (s.kind == StmtKind::EndIf) {
                 if (open.empty()) {
-                    error("END IF without IF");
+                    error("END IF without IF", i);
                     continue;
                 }
                 set_next_branch(open.back().back(), i);
@@ -175,7 +176,7 @@ private:
                 open.pop_back();
             }
         }
-        if (!open.empty()) error("IF without END IF");
+        if (!open.empty()) error("IF without END IF", open.back().front());
     }
 
     void set_next(int32_t loop, int32_t next) {
@@ -194,14 +195,14 @@ private:
                 open.push_back(i);
             } else if (kind == StmtKind::Next) {
                 if (open.empty()) {
-                    error("NEXT without FOR");
+                    error("NEXT without FOR", i);
                     continue;
                 }
                 set_next(open.back(), i);
                 open.pop_back();
             }
         }
-        if (!open.empty()) error("FOR without NEXT");
+        if (!open.empty()) error("FOR without NEXT", open.back());
     }
 
     struct OpenSelect {
@@ -220,7 +221,7 @@ private:
                 open.back().cases.reserve(kBranchRoom);
             } else if (s.kind == StmtKind::Case) {
                 if (open.empty()) {
-                    error("CASE without SELECT CASE");
+                    error("CASE without SELECT CASE", i);
                     continue;
                 }
                 OpenSelect& level = open.back();
@@ -232,7 +233,7 @@ private:
                 level.cases.push_back(i);
             } else if (s.kind == StmtKind::EndSelect) {
                 if (open.empty()) {
-                    error("END SELECT without SELECT CASE");
+                    error("END SELECT without SELECT CASE", i);
                     continue;
                 }
                 OpenSelect& level = open.back();
@@ -247,7 +248,7 @@ private:
                 open.pop_back();
             }
         }
-        if (!open.empty()) error("SELECT CASE without END SELECT");
+        if (!open.empty()) error("SELECT CASE without END SELECT", open.back().select);
     }
 
     Program& program_;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "driver/interpreter.h"
+#include "eval/builtin_arity.h"
 #include "eval/builtins.h"
 #include "numeric/rational.h"
 #include "parser/parser.h"
@@ -258,6 +259,20 @@ ExprPtr Parser::make_name_node(std::string name) {
 }
 
 // ' identifier-primary := TRUE | FALSE | name "(" args ")" [. field] | name . field | name
+// --check: a built-in called with a count it never accepts is most likely a slip.
+void Parser::warn_argument_count(const ExprNode& call) {
+    const std::optional<ArgumentRange> range = builtin_argument_range(call.text);
+    const auto count = static_cast<int32_t>(call.args.size());
+    if (!range || (count >= range->min && count <= range->max)) return;
+    std::string name = call.text;
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    std::string expected = std::to_string(range->min);
+    if (range->max != range->min) expected += " to " + std::to_string(range->max);
+    interp.warn(name + " takes " + expected + " argument(s), not " + std::to_string(count));
+}
+
 Parser::Parsed Parser::parse_identifier_primary() {
     const std::string name = trim(peek().text);
     advance();
@@ -287,6 +302,7 @@ Parser::Parsed Parser::parse_identifier_primary() {
             }
         }
         call->builtin = find_builtin(call->text);
+        if (interp.check_mode() && call->builtin >= 0) warn_argument_count(*call);
         return {std::move(call), height};
     }
     if (at_operator(".")) {
@@ -298,6 +314,10 @@ Parser::Parsed Parser::parse_identifier_primary() {
         std::string field = trim(peek().text);
         advance();
         return {make_name_node(name + "." + field), 1};
+    }
+    // Without parentheses INKEY$ is an ordinary (empty) variable, never a key.
+    if (lower == "inkey$" && interp.check_mode()) {
+        interp.warn("INKEY$ without parentheses reads a variable; INKEY$() reads a key");
     }
     return {make_name_node(name), 1};
 }

@@ -105,8 +105,10 @@ bool parse_body(Parser& p, ProcDef& def, std::string_view upper_word) {
             p.advance();
             continue;
         }
+        const int32_t line = p.peek().line;
         StmtPtr statement = parse_statement(p);
         if (statement) {
+            statement->line = line;
             def.body.append(std::move(statement));
         } else {
             p.count_error();

@@ -105,6 +105,10 @@ std::string lower_trim(std::string_view text) {
     return to_lower(trim(text));
 }
 
+std::span<const std::string_view> reserved_words() {
+    return kReservedWords;
+}
+
 bool is_reserved(std::string_view word) {
     std::string key = lower_trim(word);
     return std::binary_search(kReservedWords.begin(), kReservedWords.end(), std::string_view(key));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,7 @@ private:
     Parsed parse_identifier_primary();
     void parse_arguments(ExprNode& call, int32_t& height);
     ExprPtr make_name_node(std::string name);
+    void warn_argument_count(const ExprNode& call);
     // Reports a nesting overflow once, counts it, and abandons the statement at
     // its line end.
     void overflow(std::string_view message);
@@ -111,6 +113,8 @@ std::string to_lower(std::string_view text);
 std::string lower_trim(std::string_view text);
 // Membership in the 110 reserved words (trimmed, any case).
 bool is_reserved(std::string_view word);
+// The reserved words themselves, lower case and sorted (for tools and tests).
+std::span<const std::string_view> reserved_words();
 // The OpKind of an operator node text ("or" ... "^"); false for other texts.
 bool op_kind_of(std::string_view op_text, OpKind& out);
 // The operator a compound assignment applies: "+=" gives Add, "&=" Concat, ...

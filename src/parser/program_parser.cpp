@@ -55,6 +55,7 @@ void parse_main_statement(Parser& p, Interpreter& interp) {
     const int32_t start = p.position();
     StmtPtr statement = parse_statement(p);
     if (statement) {
+        statement->line = p.token_at(start).line;
         interp.program.main.append(std::move(statement));
         p.clear_abandoned();
         return;
@@ -79,6 +80,8 @@ void parse_program(const TokenList& tokens, Interpreter& interp) {
     interp.program.reset();
     interp.call_depth = 0;
     Parser p(tokens, interp);
+    // Syntax errors are located at the parser's current token.
+    interp.active_parser = &p;
     for (;;) {
         while (p.kind() == TokenKind::Newline || p.kind() == TokenKind::Colon) p.advance();
         if (p.at_end()) break;
@@ -93,6 +96,7 @@ void parse_program(const TokenList& tokens, Interpreter& interp) {
             skip_line(p);
         }
     }
+    interp.active_parser = nullptr;
     match_blocks(interp.program.main, interp.main_labels, interp);
     resolve_calls(interp.program.main, interp.program.procs);
     for (ProcDef& proc : interp.program.procs.procs) resolve_calls(proc.body, interp.program.procs);

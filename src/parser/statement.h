@@ -57,6 +57,9 @@ struct Statement {
     Statement& operator=(const Statement&) = delete;
 
     StmtKind kind;
+    // Line of the statement's first token in the import-expanded text (set for
+    // the statements of a Program), for error locations and tracing.
+    int32_t line = 0;
 };
 
 using StmtPtr = std::unique_ptr<Statement>;

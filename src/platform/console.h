@@ -31,6 +31,9 @@ public:
     virtual void bell() = 0;
     virtual void flush() = 0;
     virtual bool is_terminal() const = 0;
+    // Control sequences that move the terminal's cursor on their own (the line
+    // editor's): written as they are, without moving the tracked cursor.
+    virtual void write_untracked(std::string_view bytes) { write(bytes); }
 
     void write_line(std::string_view text) {
         write(text);

@@ -26,6 +26,9 @@ public:
     // typed. nullopt at the end of the input (a pipe that has run dry).
     virtual std::optional<std::string> read_line(bool end_line) = 0;
     virtual bool is_terminal() const = 0;
+    // From now on keys typed are not echoed by the terminal (they are read by
+    // the program or discarded); restored on every way out. Nothing on a pipe.
+    virtual void suppress_echo() {}
 };
 
 // Reads stdin; echoes through `console`, which it flushes before every read.

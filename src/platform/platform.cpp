@@ -1,6 +1,8 @@
 // The real platform bundle and its shutdown.
 #include "platform/platform.h"
 
+#include <unistd.h>
+
 #include "platform/terminal_mode.h"
 
 namespace mirvel {
@@ -13,6 +15,14 @@ Platform make_system_platform() {
     platform.clock = make_system_clock();
     platform.process = make_system_process();
     return platform;
+}
+
+int standard_error_fd() {
+    return STDERR_FILENO;
+}
+
+bool standard_error_is_terminal() {
+    return isatty(STDERR_FILENO) != 0;
 }
 
 void platform_shutdown() {

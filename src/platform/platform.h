@@ -21,6 +21,10 @@ struct Platform {
 // The real terminal, keyboard, clock and processes.
 Platform make_system_platform();
 
+// Standard error, where --trace writes.
+int standard_error_fd();
+bool standard_error_is_terminal();
+
 // Restores the terminal's mode and flushes pending output. Safe to call more than
 // once; installed for normal exit, SYSTEM, fatal errors and Ctrl+C.
 void platform_shutdown();

@@ -47,7 +47,7 @@ int sgr_background(int colour) {
     return sgr_code(colour, kSgrBackground, kSgrBrightBackground);
 }
 
-TerminalConsole::TerminalConsole(int fd) : out_(fd) {
+TerminalConsole::TerminalConsole(int fd, bool colour) : out_(fd), colour_(colour) {
     refresh_size();
 }
 
@@ -65,6 +65,7 @@ void TerminalConsole::refresh_size() {
 }
 
 void TerminalConsole::emit_sgr(int code) {
+    if (!colour_) return;
     std::array<char, 16> text{'\x1b', '['};
     char* end = std::to_chars(text.data() + 2, text.data() + text.size() - 1, code).ptr;
     *end++ = 'm';
@@ -89,6 +90,8 @@ void TerminalConsole::set_background(int colour) {
 void TerminalConsole::write(std::string_view text) {
     out_.append(text);
     cursor_.advance(text, width_, height_);
+    // A person is watching: each finished line shows at once.
+    if (text.find('\n') != std::string_view::npos) out_.flush();
 }
 
 void TerminalConsole::locate(int row, int column) {

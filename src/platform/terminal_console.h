@@ -15,12 +15,13 @@ int sgr_foreground(int colour);
 int sgr_background(int colour);
 
 class TerminalConsole : public Console {
-  public:
+public:
     // Used when the terminal does not report its size.
     static constexpr int kDefaultWidth = 80;
     static constexpr int kDefaultHeight = 25;
 
-    explicit TerminalConsole(int fd);
+    // Without `colour` no colour escape codes are written (NO_COLOR, TERM=dumb).
+    explicit TerminalConsole(int fd, bool colour = true);
     ~TerminalConsole() override;
 
     void set_foreground(int colour) override;
@@ -36,10 +37,11 @@ class TerminalConsole : public Console {
     void bell() override { out_.append("\a"); }
     void flush() override;
     bool is_terminal() const override { return true; }
+    void write_untracked(std::string_view bytes) override { out_.append(bytes); }
 
     OutputBuffer& output() { return out_; }
 
-  private:
+private:
     void emit_sgr(int code);
     // Reads the window size; done at start and on each flush, not on every PRINT.
     void refresh_size();
@@ -52,6 +54,7 @@ class TerminalConsole : public Console {
     // is always sent.
     int foreground_ = -1;
     int background_ = -1;
+    bool colour_ = true;
 };
 
 }  // namespace mirvel

@@ -10,18 +10,13 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/line_editor.h"
 #include "platform/terminal_mode.h"
 
 namespace mirvel {
 namespace {
 
 constexpr size_t kReadChunk = 256;
-constexpr char kEscape = '\x1b';
-constexpr char kKillLine = '\x15';  // Ctrl+U
-
-bool is_extended(const std::string& key) {
-    return key.size() == 2 && key[0] == '\0';
-}
 
 }  // namespace
 
@@ -87,37 +82,28 @@ void TerminalKeyboard::drain() {
     pending_.clear();
 }
 
-void TerminalKeyboard::erase_last(std::string& line) {
-    // Drop UTF-8 continuation bytes with their lead byte: one character on screen.
-    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) {
-        line.pop_back();
-    }
-    if (!line.empty()) line.pop_back();
-    console_.write("\b \b");
-}
-
 std::optional<std::string> TerminalKeyboard::read_line(bool end_line) {
-    std::string line;
+    LineEditor editor(history_);
+    bool ended = false;
     for (;;) {
         prepare();
         std::optional<std::string> key = next_key(true);
         if (!key) {
-            if (line.empty()) return std::nullopt;  // the terminal went away
+            ended = true;
             break;
         }
         if (*key == "\r") break;
-        if (*key == "\b") {
-            if (!line.empty()) erase_last(line);
-            continue;
-        }
-        if (*key == std::string(1, kEscape) || *key == std::string(1, kKillLine)) {
-            while (!line.empty()) erase_last(line);
-            continue;
-        }
-        // Other control keys and the extended keys do not edit this simple line.
-        if (is_extended(*key) || static_cast<unsigned char>((*key)[0]) < 0x20) continue;
-        line += *key;
-        console_.write(*key);
+        // Edits move the terminal's cursor behind the console's back; the final
+        // line is written through it once editing is over.
+        console_.write_untracked(editor.apply(*key));
+    }
+    std::string line = editor.text();
+    if (ended && line.empty()) return std::nullopt;  // the terminal went away
+    console_.write_untracked(editor.erase_from_screen());
+    console_.write(line);
+    if (!line.empty()) {
+        if (history_.size() == LineEditor::kMaxHistory) history_.erase(history_.begin());
+        history_.push_back(line);
     }
     if (end_line) console_.line_end();
     console_.flush();

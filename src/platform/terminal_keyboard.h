@@ -6,13 +6,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 
 namespace mirvel {
 
 class TerminalKeyboard : public Keyboard {
-  public:
+public:
     // How long the rest of an escape sequence may take to arrive before a lone ESC
     // counts as the Esc key. Terminals send a sequence in one write, so this only
     // matters over slow links.
@@ -26,8 +27,9 @@ class TerminalKeyboard : public Keyboard {
     void drain() override;
     std::optional<std::string> read_line(bool end_line) override;
     bool is_terminal() const override { return true; }
+    void suppress_echo() override { prepare(); }
 
-  private:
+private:
     // Waits up to `timeout_ms` (-1: no limit) for input and appends what is there
     // to pending_. False when nothing came (timeout, hang-up or end of input).
     bool fill(int timeout_ms);
@@ -35,14 +37,14 @@ class TerminalKeyboard : public Keyboard {
     // is waiting, or at the end of input.
     std::optional<std::string> next_key(bool block);
     void prepare();
-    // Removes the last character of `line` from it and from the screen.
-    void erase_last(std::string& line);
 
     Console& console_;
     int fd_;
     // Bytes read but not yet handed out as keys; wait_key leaves keys here.
     std::string pending_;
     bool at_end_ = false;
+    // Lines entered so far in this run, for the Up key.
+    std::vector<std::string> history_;
 };
 
 }  // namespace mirvel

@@ -18,7 +18,7 @@ namespace mirvel {
 // set, colour changes, cursor moves and clearing leave markers in the text:
 // "{fg 11}", "{bg 0}", "{locate 5,10}", "{cls}".
 class RecordingConsole : public Console {
-  public:
+public:
     explicit RecordingConsole(bool record_colours = false, int width = 80)
         : record_colours_(record_colours), width_(width) {}
 
@@ -40,8 +40,9 @@ class RecordingConsole : public Console {
     void bell() override { output += '\a'; }
     void flush() override { ++flushes; }
     bool is_terminal() const override { return false; }
+    void write_untracked(std::string_view bytes) override { output += bytes; }
 
-  private:
+private:
     bool record_colours_;
     int width_;
     CursorTracker cursor_;
@@ -50,7 +51,7 @@ class RecordingConsole : public Console {
 // Replays keys for poll() and lines for read_line(), echoing lines like the pipe
 // keyboard does. With no keys left, poll() is "" and wait_key() returns at once.
 class ScriptedKeyboard : public Keyboard {
-  public:
+public:
     explicit ScriptedKeyboard(Console& console) : console_(console) {}
 
     // Each entry one key as poll() gives it: "a", "\r", extended_key(ScanCode::Up).
@@ -63,7 +64,7 @@ class ScriptedKeyboard : public Keyboard {
     std::optional<std::string> read_line(bool end_line) override;
     bool is_terminal() const override { return false; }
 
-  private:
+private:
     Console& console_;
 };
 

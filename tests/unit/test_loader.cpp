@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/loader.h"
+#include "driver/source_map.h"
 #include "runtime/reporter.h"
 
 using namespace mirvel;
@@ -22,9 +23,10 @@ struct Messages : Reporter {
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("mirvel_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            fs::temp_directory_path() /
+            ("mirvel_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -82,7 +84,8 @@ TEST_F(LoaderTest, NestedImportsResolveAgainstTheirOwnFolder) {
 
 TEST_F(LoaderTest, MalformedImportsPassThroughAndMissingFilesAreReported) {
     write("main.mvl",
-          "import lib.mvl\nimport \"\nimport\n\timport \"x.mvl\"\nimportant = 1\nimport \"nope.mvl\"\n"
+          "import lib.mvl\nimport \"\nimport\n\timport \"x.mvl\"\nimportant = 1\nimport "
+          "\"nope.mvl\"\n"
           "import \"nope.mvl\"\n");
     write("empty.mvl", "");
     Messages m;
@@ -95,9 +98,9 @@ TEST_F(LoaderTest, MalformedImportsPassThroughAndMissingFilesAreReported) {
 TEST_F(LoaderTest, CyclesAmongManyFilesEnd) {
     // 200 files each importing the next and the first: more than the classic 128.
     for (int i = 0; i < 200; ++i)
-        write("f" + std::to_string(i) + ".mvl",
-              "line" + std::to_string(i) + "\nimport \"f" + std::to_string((i + 1) % 200) +
-                  ".mvl\"\nimport \"f0.mvl\"\n");
+        write("f" + std::to_string(i) + ".mvl", "line" + std::to_string(i) + "\nimport \"f" +
+                                                    std::to_string((i + 1) % 200) +
+                                                    ".mvl\"\nimport \"f0.mvl\"\n");
     Messages m;
     std::string text = expand("f0.mvl", m);
     EXPECT_NE(text.find("line199\n"), std::string::npos);
@@ -109,4 +112,42 @@ TEST(ScriptDirectory, UpToTheLastSeparator) {
     EXPECT_EQ(script_directory("a/b/c.mvl"), "a/b/");
     EXPECT_EQ(script_directory("a\\c.mvl"), "a\\");
     EXPECT_EQ(script_directory("c.mvl"), "");
+}
+
+// Every expanded line maps back to its file and line, through nested imports, a
+// byte order mark, a "#!" line and the empty line that follows a spliced file.
+TEST_F(LoaderTest, SourceMapNamesTheFileAndLineOfEveryExpandedLine) {
+    write("main.mvl", "#!/usr/bin/env mirvel\na\nimport \"sub/lib.mvl\"\nb");
+    write("sub/lib.mvl", "\xEF\xBB\xBFl1\nimport \"inner.mvl\"\nl3\n");
+    write("sub/inner.mvl", "i1\n");
+    Messages m;
+    ImportList imports;
+    imports.paths.push_back("main.mvl");
+    SourceMap map;
+    const std::string main_text = read_whole_file(base() + "main.mvl");
+    std::string text = expand_imports(main_text, base(), imports, m, map, "main.mvl");
+    EXPECT_EQ(text, "\na\nl1\ni1\n\nl3\n\nb\n");
+    map.set_text(text);
+    const std::string lib = base() + "sub/lib.mvl";
+    const std::string inner = base() + "sub/inner.mvl";
+    struct Expected {
+        std::string file;
+        int32_t line;
+        std::string text;
+    };
+    const Expected expected[] = {
+        {"main.mvl", 1, ""}, {"main.mvl", 2, "a"}, {lib, 1, "l1"},      {inner, 1, "i1"},
+        {lib, 2, ""},        {lib, 3, "l3"},       {"main.mvl", 3, ""}, {"main.mvl", 4, "b"},
+    };
+    for (int32_t line = 1; line <= 8; ++line) {
+        std::optional<SourceLocation> where = map.locate(line);
+        ASSERT_TRUE(where.has_value());
+        const Expected& e = expected[line - 1];
+        EXPECT_EQ(std::string(where->file), e.file) << line;
+        EXPECT_EQ(where->line, e.line) << line;
+        EXPECT_EQ(std::string(where->text), e.text) << line;
+    }
+    // Past the end (the EndOfInput token): the last line.
+    EXPECT_EQ(map.locate(99)->line, 4);
+    EXPECT_EQ(location_line(*map.locate(8)), "  at main.mvl:4: b");
 }

@@ -1,0 +1,2 @@
+" Mirvel BASIC scripts
+autocmd BufRead,BufNewFile *.mvl setfiletype mirvel
