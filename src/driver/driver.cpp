@@ -7,6 +7,7 @@
 #include "driver/interpreter.h"
 #include "driver/loader.h"
 #include "driver/run_source.h"
+#include "exec/interruption.h"
 #include "platform/platform.h"
 #include "runtime/text.h"
 
@@ -98,6 +99,8 @@ int run_main(int argc, char** argv) {
         }
     }
     if (args.first_non_empty && !args.batch && !interp.exit_requested()) final_key_wait(interp);
+    // A signal that came after the last statement (or during the key wait).
+    end_run_if_interrupted(interp);
     interp.console().flush();
     return interp.exit_code();
 }

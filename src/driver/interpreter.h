@@ -10,6 +10,7 @@
 #include "exec/assignment.h"
 #include "exec/control_flow.h"
 #include "exec/procedures.h"
+#include "files/channel_table.h"
 #include "parser/statement.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
@@ -61,6 +62,7 @@ public:
     NameTable type_instances;  // lower-cased variable name -> TYPE name
     NameTable string_decls;    // lower-cased variable name -> "1"
     ArrayTable arrays;
+    ChannelTable channels;  // file channels #1 to #32
     ReservedTargets reserved_targets;  // assignment: reserved-word check per variable id
     CallFrames frames;
     int32_t call_depth = 0;

@@ -14,9 +14,10 @@ Value call_general_builtin(Interpreter& interp, BuiltinId id, const CallArgs& ar
 Value call_string_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 // numeric/scalar_math.cpp: ABS to TANH, ROUND, REMAINDER, the logarithms.
 Value call_maths_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
-// pending_*_builtins.cpp until their subsystems land: files, dictionaries,
-// complex and rational functions, matrices. They yield the neutral value.
+// files/file_builtins.cpp: EOF, LOF, LOC/TELL/SEEK, FREEFILE, FILEEXISTS.
 Value call_file_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+// pending_*_builtins.cpp until their subsystems land: dictionaries, complex
+// and rational functions, matrices. They yield the neutral value.
 Value call_dict_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_complex_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_rational_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_mode.h"
 
@@ -53,7 +54,9 @@ bool TerminalKeyboard::fill(int timeout_ms) {
 std::optional<std::string> TerminalKeyboard::next_key(bool block) {
     for (;;) {
         if (pending_.empty()) {
-            if (!fill(block ? -1 : 0) && (at_end_ || !block)) return std::nullopt;
+            if (!fill(block ? -1 : 0) && (at_end_ || !block || interrupt::pending_signal() != 0)) {
+                return std::nullopt;
+            }
             continue;
         }
         DecodedKey decoded = decode_key(pending_, false);
@@ -76,7 +79,7 @@ std::string TerminalKeyboard::poll() {
 
 void TerminalKeyboard::wait_key() {
     prepare();
-    while (pending_.empty() && !at_end_) fill(-1);
+    while (pending_.empty() && !at_end_ && interrupt::pending_signal() == 0) fill(-1);
 }
 
 void TerminalKeyboard::drain() {
@@ -102,7 +105,8 @@ std::optional<std::string> TerminalKeyboard::read_line(bool end_line) {
         prepare();
         std::optional<std::string> key = next_key(true);
         if (!key) {
-            if (line.empty()) return std::nullopt;  // the terminal went away
+            // The terminal went away, or Ctrl+C: the half-typed line is no answer.
+            if (line.empty() || interrupt::pending_signal() != 0) return std::nullopt;
             break;
         }
         if (*key == "\r") break;
