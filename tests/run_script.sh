@@ -3,6 +3,8 @@
 # folder and its output must equal NAME.out byte for byte.
 # Optional files beside it: NAME.in (standard input), NAME.args (command line,
 # `{}` stands for the script's file name) and NAME.code (expected exit code).
+# A folder NAME.files holds files the script must write into its own folder:
+# each is compared byte for byte with the file of that name, which is then removed.
 set -u
 mirvel="$1"
 script="$2"
@@ -32,6 +34,16 @@ if ! cmp -s "$actual" "$base.out"; then
     echo "output differs from $base.out (expected, actual):"
     diff -u "$base.out" "$actual" | head -n 60
     status=1
+fi
+if [[ -d "$base.files" ]]; then
+    for expected_file in "$base.files"/*; do
+        written="$(basename "$expected_file")"
+        if ! cmp -s "$expected_file" "$written"; then
+            echo "written file $written differs from $expected_file (or is missing)"
+            status=1
+        fi
+        rm -f "$written"
+    done
 fi
 if [[ "$code" != "$expected_code" ]]; then
     echo "exit code $code, expected $expected_code"

@@ -62,7 +62,7 @@ public:
     NameTable type_instances;  // lower-cased variable name -> TYPE name
     NameTable string_decls;    // lower-cased variable name -> "1"
     ArrayTable arrays;
-    ChannelTable channels;  // file channels #1 to #32
+    ChannelTable channels;             // file channels #1 to #32
     ReservedTargets reserved_targets;  // assignment: reserved-word check per variable id
     CallFrames frames;
     int32_t call_depth = 0;

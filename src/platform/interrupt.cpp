@@ -2,8 +2,10 @@
 #include "platform/interrupt.h"
 
 #include <signal.h>
+#include <time.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/output_buffer.h"
 #include "platform/terminal_mode.h"
@@ -16,11 +18,29 @@ constexpr int kSignalStatusBase = 128;
 
 constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A repeat this soon after the first signal is the same request delivered twice
+// (a wrapper such as timeout signals the process and its group), not a user
+// insisting: it does not cut the orderly way out short.
+constexpr int64_t kRepeatGraceNanos = 200'000'000;
+
+// When the first signal came (CLOCK_MONOTONIC, nanoseconds).
+constinit std::atomic<int64_t> first_at{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free);
+
+// Async-signal-safe: clock_gettime is on the POSIX list.
+int64_t now_nanos() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 void on_interrupt(int signal) {
     const int saved_errno = errno;
     int none = 0;
-    if (!detail::received.compare_exchange_strong(none, signal)) {
-        // Asked twice: the user does not want to wait for the orderly way out.
+    if (detail::received.compare_exchange_strong(none, signal)) {
+        first_at.store(now_nanos());
+    } else if (now_nanos() - first_at.load() >= kRepeatGraceNanos) {
+        // Asked again: the user does not want to wait for the orderly way out.
         terminal_mode::die_of_signal(signal);
     }
     errno = saved_errno;

@@ -4,8 +4,9 @@
 // statements, and every wait (a pause, a keyboard read, a key wait) gives up
 // when it is set; the interpreter then prints "Interrupted", closes the file
 // channels, puts the terminal back and ends with 128 + the signal's number. A
-// second signal while that happens ends the process at once, after writing out
-// the console output that is still pending.
+// second signal while that happens (not the same one delivered twice within a
+// moment) ends the process at once, after writing out the console output that
+// is still pending.
 #pragma once
 
 #include <atomic>

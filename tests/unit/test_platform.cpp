@@ -395,15 +395,22 @@ TEST(Clock, PauseIsNotShort) {
 }
 
 // Output still in the buffer is written out whichever way the process ends. A
-// first Ctrl+C is only noted (the run ends in order: exit code 4 here); a
-// second one ends the process at once.
+// first Ctrl+C is only noted (the run ends in order: exit code 4 here), and so
+// is a repeat at the same moment; one more a little later ends the process.
 void end_with_pending_output(const std::string& path, int ctrl_c_count) {
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
     auto console = std::make_unique<PlainConsole>(fd);
     terminal_mode::install_exit_hooks();
     terminal_mode::register_stdout(console->output());
     console->write("pending");
-    for (int i = 0; i < ctrl_c_count; ++i) raise(SIGINT);
+    if (ctrl_c_count >= 1) {
+        raise(SIGINT);
+        raise(SIGINT);  // the same request delivered twice at once
+    }
+    if (ctrl_c_count >= 2) {
+        usleep(300'000);
+        raise(SIGINT);
+    }
     std::exit(interrupt::pending_signal() == SIGINT ? 4 : 3);
 }
 
