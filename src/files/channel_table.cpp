@@ -69,9 +69,11 @@ bool ChannelTable::open(Reporter& reporter, int64_t channel, const std::string& 
         reporter.report("Invalid file open mode: " + std::string(mode_word));
         return false;
     }
-    std::unique_ptr<PlatformFile> file = PlatformFile::open(file_name, mode->access);
+    bool out_of_slots = false;
+    std::unique_ptr<PlatformFile> file = PlatformFile::open(file_name, mode->access, &out_of_slots);
     if (!file) {
-        reporter.report("Cannot open file: " + file_name);
+        reporter.report(out_of_slots ? "Too many open files (no free channel)"
+                                     : "Cannot open file: " + file_name);
         return false;
     }
     channels_[slot(channel)] =

@@ -36,6 +36,7 @@ int open_fd(const std::string& path, int flags) {
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0 && is_directory(fd)) {
         ::close(fd);
+        errno = EISDIR;
         return -1;
     }
     return fd;
@@ -50,7 +51,9 @@ std::string read_whole_file(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::unique_ptr<PlatformFile> PlatformFile::open(const std::string& path, FileAccess access) {
+std::unique_ptr<PlatformFile> PlatformFile::open(const std::string& path, FileAccess access,
+                                                 bool* out_of_slots) {
+    if (out_of_slots != nullptr) *out_of_slots = false;
     if (!usable_name(path)) return nullptr;
     int fd = -1;
     switch (access) {
@@ -69,7 +72,10 @@ std::unique_ptr<PlatformFile> PlatformFile::open(const std::string& path, FileAc
             if (fd < 0) fd = open_fd(path, O_RDONLY);
             break;
     }
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        if (out_of_slots != nullptr) *out_of_slots = errno == EMFILE || errno == ENFILE;
+        return nullptr;
+    }
     return std::unique_ptr<PlatformFile>(new PlatformFile(fd));
 }
 

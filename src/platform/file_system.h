@@ -27,8 +27,10 @@ enum class FileAccess {
 // Closed when destroyed.
 class PlatformFile {
 public:
-    // nullptr when the file cannot be opened that way.
-    static std::unique_ptr<PlatformFile> open(const std::string& path, FileAccess access);
+    // nullptr when the file cannot be opened that way; `out_of_slots` then
+    // tells whether the process has no file descriptor left.
+    static std::unique_ptr<PlatformFile> open(const std::string& path, FileAccess access,
+                                              bool* out_of_slots = nullptr);
 
     ~PlatformFile();
     PlatformFile(const PlatformFile&) = delete;
