@@ -5,6 +5,8 @@
 # `{}` stands for the script's file name) and NAME.code (expected exit code).
 # A third argument names another folder that holds NAME.out and those files
 # (the examples keep their expected output out of the examples folder).
+# A folder NAME.files holds files the script must write into its own folder:
+# each is compared byte for byte with the file of that name, which is then removed.
 set -u
 mirvel="$1"
 script="$2"
@@ -35,6 +37,16 @@ if ! cmp -s "$actual" "$expected_dir/$base.out"; then
     echo "output differs from $base.out (expected, actual):"
     diff -u "$expected_dir/$base.out" "$actual" | head -n 60
     status=1
+fi
+if [[ -d "$base.files" ]]; then
+    for expected_file in "$base.files"/*; do
+        written="$(basename "$expected_file")"
+        if ! cmp -s "$expected_file" "$written"; then
+            echo "written file $written differs from $expected_file (or is missing)"
+            status=1
+        fi
+        rm -f "$written"
+    done
 fi
 if [[ "$code" != "$expected_code" ]]; then
     echo "exit code $code, expected $expected_code"

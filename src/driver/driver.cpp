@@ -9,6 +9,7 @@
 #include "driver/options.h"
 #include "driver/run_source.h"
 #include "platform/file_system.h"
+#include "exec/interruption.h"
 #include "platform/platform.h"
 #include "runtime/text.h"
 
@@ -150,6 +151,8 @@ int run_main(int argc, char** argv) {
     if (!options.help && !options.version && wants_key_wait(interp, options)) {
         final_key_wait(interp);
     }
+    // A signal that came after the last statement (or during the key wait).
+    if (end_run_if_interrupted(interp)) code = interp.exit_code();
     interp.console().flush();
     return code;
 }

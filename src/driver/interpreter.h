@@ -14,6 +14,7 @@
 #include "exec/assignment.h"
 #include "exec/control_flow.h"
 #include "exec/procedures.h"
+#include "files/channel_table.h"
 #include "parser/statement.h"
 #include "platform/output_buffer.h"
 #include "platform/platform.h"
@@ -119,6 +120,7 @@ public:
     NameTable string_decls;    // lower-cased variable name -> "1"
     ArrayTable arrays;
     DictRegistry dictionaries;
+    ChannelTable channels;             // file channels #1 to #32
     ReservedTargets reserved_targets;  // assignment: reserved-word check per variable id
     CallFrames frames;
     int32_t call_depth = 0;

@@ -1,6 +1,8 @@
 // run_source: the stages of one run, in order, and the clean-up after it.
 #include "driver/run_source.h"
 
+#include <exception>
+
 #include "driver/interpreter.h"
 #include "eval/evaluator.h"
 #include "exec/statements.h"
@@ -22,6 +24,7 @@ void create_run_tables(Interpreter& interp) {
     interp.string_decls.clear();
     interp.arrays.clear();
     interp.dictionaries.clear();
+    interp.channels.close_all_silently();
     interp.syntax_errors = 0;
     interp.pc = 0;
     interp.call_depth = 0;
@@ -34,9 +37,23 @@ void report_abort(Interpreter& interp) {
     interp.set_foreground(kWhite);
 }
 
+// Closes every file channel however the run ends, so the files are complete on disk.
+struct ChannelsClosedAtEnd {
+    Interpreter& interp;
+    ~ChannelsClosedAtEnd() {
+        // While an exception (out of memory) unwinds, nothing may be printed.
+        if (std::uncaught_exceptions() > 0) {
+            interp.channels.close_all_silently();
+        } else {
+            interp.channels.close_all(interp);
+        }
+    }
+};
+
 }  // namespace
 
 void run_source(Interpreter& interp, std::string_view text) {
+    const ChannelsClosedAtEnd closing{interp};
     interp.remembered_foreground = kWhite;
     interp.remembered_background = kBlack;
     interp.console().set_foreground(kWhite);

@@ -14,10 +14,9 @@ Value call_general_builtin(Interpreter& interp, BuiltinId id, const CallArgs& ar
 Value call_string_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 // maths_builtins.cpp: ABS to TANH, ROUND, REMAINDER, the logarithms.
 Value call_maths_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
-// complex_builtins.cpp and rational_builtins.cpp: the C-functions and RAT to RABS.
-// pending_*_builtins.cpp until their subsystems land: files, dictionaries,
-// matrices. They yield the neutral value.
+// files/file_builtins.cpp: EOF, LOF, LOC/TELL/SEEK, FREEFILE, FILEEXISTS.
 Value call_file_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+// dict_builtins.cpp, complex_builtins.cpp, rational_builtins.cpp, matrix_builtins.cpp.
 Value call_dict_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_complex_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 Value call_rational_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);

@@ -305,6 +305,7 @@ void clear_run_tables(Interpreter& interp) {
     interp.string_decls.clear();
     interp.arrays.clear();
     interp.dictionaries.clear();
+    interp.channels.close_all(interp);
 }
 
 bool execute_clear(Interpreter& interp) {
@@ -316,6 +317,7 @@ bool execute_system(Interpreter& interp, const SystemStmt& s) {
     int code = 0;
     if (s.exit_code)
         code = saturate_to_int32(std::floor(evaluate(interp, s.exit_code.get()).number));
+    interp.channels.close_all(interp);
     interp.console().flush();
     interp.request_exit(code);
     interp.stop();

@@ -7,8 +7,9 @@
 
 namespace mirvel {
 
-// PRINT # and INPUT # / LINE INPUT #: the statement has a file number. Same
-// contract as the statement entry points (true when the statement set pc).
+// PRINT # and INPUT # / LINE INPUT #: the statement has a file number (in
+// files/file_statements.cpp). Same contract as the statement entry points
+// (true when the statement set pc).
 bool execute_print_file(Interpreter& interp, const PrintStmt& s);
 bool execute_input_file(Interpreter& interp, const InputStmt& s);
 

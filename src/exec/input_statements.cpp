@@ -13,6 +13,7 @@
 
 #include "driver/interpreter.h"
 #include "exec/console_statements.h"
+#include "exec/interruption.h"
 #include "runtime/text.h"
 
 namespace mirvel {
@@ -90,7 +91,7 @@ bool execute_input(Interpreter& interp, const InputStmt& s) {
         if (!s.prompt.empty()) console.write(s.prompt);
         if (s.show_question_mark) console.write("? ");
         const std::optional<std::string> line = interp.keyboard().read_line(!s.same_line);
-        if (!line) return end_of_input(interp);
+        if (!line) return end_run_if_interrupted(interp) || end_of_input(interp);
         if (s.names.size() == 1 && is_string_name(s.names[0].name)) {
             interp.variables.assign(variable_id(interp, s.names[0]), Value::of_string(*line));
             return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "driver/interpreter.h"
+#include "exec/interruption.h"
+#include "platform/interrupt.h"
 
 namespace mirvel {
 
@@ -131,6 +133,8 @@ void run_statement_list(Interpreter& interp) {
     const StmtPtr* statements = program.statements.data();
     // The unsigned comparison also ends the list on a negative counter.
     while (static_cast<uint32_t>(interp.pc) < count) {
+        // Ctrl+C and friends are noticed between statements, never inside one.
+        if (interrupt::pending_signal() != 0 && end_run_if_interrupted(interp)) return;
         const Statement* s = statements[interp.pc].get();
         if (s == nullptr) {
             ++interp.pc;

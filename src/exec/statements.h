@@ -68,10 +68,12 @@ bool execute_inc_dec(Interpreter& interp, const IncDecStmt& s);
 bool execute_array_op(Interpreter& interp, const ArrayOpStmt& s);
 bool execute_split(Interpreter& interp, const SplitStmt& s);
 
-// ---- built later: the pending_*_statements.cpp files hold do-nothing versions until then ----
+// ---- file channels: files/file_statements.cpp ----
 bool execute_open(Interpreter& interp, const OpenStmt& s);
 bool execute_close(Interpreter& interp, const CloseStmt& s);
 bool execute_file_op(Interpreter& interp, const FileOpStmt& s);
+
+// ---- built later: the pending_*_statements.cpp files hold do-nothing versions until then ----
 bool execute_dict_op(Interpreter& interp, const DictOpStmt& s);
 bool execute_mat_print(Interpreter& interp, const MatPrintStmt& s);
 bool execute_read(Interpreter& interp, const ReadStmt& s);

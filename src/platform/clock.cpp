@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/interrupt.h"
 #include "platform/system.h"
 #include "platform/terminal_mode.h"
 
@@ -29,7 +30,8 @@ class SystemClock : public Clock {
     }
 
     // Sleeps to an absolute deadline, so a signal (a resize, a resume) that wakes
-    // the sleep early does not shorten it; keys are left for the next read.
+    // the sleep early does not shorten it; keys are left for the next read. Only
+    // a request to end the run (Ctrl+C) cuts it short.
     void pause_ms(int64_t ms) override {
         terminal_mode::flush_stdout();
         if (ms <= 0) return;
@@ -40,6 +42,7 @@ class SystemClock : public Clock {
         deadline.tv_sec += static_cast<time_t>(nanos / 1'000'000'000);
         deadline.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+            if (interrupt::pending_signal() != 0) return;
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/interrupt.h"
 
 namespace mirvel {
 namespace {
@@ -38,7 +39,11 @@ bool PipeKeyboard::fill() {
             buffer_.append(chunk.data(), static_cast<size_t>(count));
             return true;
         }
-        if (count < 0 && errno == EINTR) continue;
+        // Ctrl+C gives up the read; the input stays readable afterwards.
+        if (count < 0 && errno == EINTR) {
+            if (interrupt::pending_signal() != 0) return false;
+            continue;
+        }
         at_end_ = true;  // end of input, or an unreadable stdin
         return false;
     }
@@ -52,7 +57,9 @@ std::optional<std::string> PipeKeyboard::read_line(bool end_line) {
         scanned = buffer_.size();
         if (!fill()) break;
     }
-    if (newline == std::string::npos && buffer_.empty()) return std::nullopt;
+    if (newline == std::string::npos && (buffer_.empty() || interrupt::pending_signal() != 0)) {
+        return std::nullopt;
+    }
     std::string line;
     if (newline == std::string::npos) {
         line.swap(buffer_);  // a last line without a line end

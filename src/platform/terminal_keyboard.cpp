@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/key_decoder.h"
 #include "platform/line_editor.h"
 #include "platform/terminal_mode.h"
@@ -48,7 +49,9 @@ bool TerminalKeyboard::fill(int timeout_ms) {
 std::optional<std::string> TerminalKeyboard::next_key(bool block) {
     for (;;) {
         if (pending_.empty()) {
-            if (!fill(block ? -1 : 0) && (at_end_ || !block)) return std::nullopt;
+            if (!fill(block ? -1 : 0) && (at_end_ || !block || interrupt::pending_signal() != 0)) {
+                return std::nullopt;
+            }
             continue;
         }
         DecodedKey decoded = decode_key(pending_, false);
@@ -71,7 +74,7 @@ std::string TerminalKeyboard::poll() {
 
 void TerminalKeyboard::wait_key() {
     prepare();
-    while (pending_.empty() && !at_end_) fill(-1);
+    while (pending_.empty() && !at_end_ && interrupt::pending_signal() == 0) fill(-1);
 }
 
 void TerminalKeyboard::drain() {
@@ -89,6 +92,8 @@ std::optional<std::string> TerminalKeyboard::read_line(bool end_line) {
         prepare();
         std::optional<std::string> key = next_key(true);
         if (!key) {
+            // The terminal went away, or Ctrl+C: the half-typed line is no answer.
+            if (interrupt::pending_signal() != 0) return std::nullopt;
             ended = true;
             break;
         }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/interrupt.h"
 #include "platform/output_buffer.h"
 
 namespace mirvel::terminal_mode {
@@ -36,14 +37,7 @@ void restore_original_mode() {
 
 void on_terminating_signal(int signal) {
     int saved_errno = errno;
-    if (OutputBuffer* out = saved.stdout_buffer.load()) out->flush_from_signal(true);
-    restore_original_mode();
-    // Die of the same signal so the parent sees why (a shell reports 130 for Ctrl+C).
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
+    die_of_signal(signal);
     errno = saved_errno;
 }
 
@@ -83,10 +77,29 @@ void at_exit() {
 
 }  // namespace
 
+void die_of_signal(int signal) {
+    if (OutputBuffer* out = saved.stdout_buffer.load()) out->flush_from_signal(true);
+    restore_original_mode();
+    // Die of the same signal so the parent sees why (a shell reports 130 for Ctrl+C).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    // Blocked while its own handler runs: let it through so it takes effect now.
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    raise(signal);
+}
+
 void install_exit_hooks() {
     if (saved.hooks_installed.exchange(true)) return;
     std::atexit(at_exit);
+    // Ctrl+C, SIGTERM and SIGHUP let the run end in order (platform/interrupt.h).
+    interrupt::install_handlers();
     for (int signal : kSignalsThatFlush) {
+        if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) continue;
         if (signal == SIGTSTP) {
             install_handler(signal, on_stop_signal, SA_RESTART);
         } else {

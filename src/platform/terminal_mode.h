@@ -33,6 +33,10 @@ void flush_stdout();
 // mode. Safe to call more than once.
 void shutdown();
 
+// Async-signal-safe: writes out pending console output, puts the terminal back
+// and ends the process by `signal` with its default action.
+void die_of_signal(int signal);
+
 // Flushes stdout and gives a child process the terminal's original mode; raw mode
 // comes back when the scope ends.
 class CookedModeForChild {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/interrupt.h"
 #include "platform/key_decoder.h"
 #include "platform/pipe_keyboard.h"
 #include "platform/plain_console.h"
@@ -394,24 +395,35 @@ TEST(Clock, PauseIsNotShort) {
     EXPECT_GT(clock->now_seconds(), 1.6e9);
 }
 
-// Output still in the buffer is written out whichever way the process ends.
-void end_with_pending_output(const std::string& path, bool by_signal) {
+// Output still in the buffer is written out whichever way the process ends. A
+// first Ctrl+C is only noted (the run ends in order: exit code 4 here), and so
+// is a repeat at the same moment; one more a little later ends the process.
+void end_with_pending_output(const std::string& path, int ctrl_c_count) {
     int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
     auto console = std::make_unique<PlainConsole>(fd);
     terminal_mode::install_exit_hooks();
     terminal_mode::register_stdout(console->output());
     console->write("pending");
-    if (by_signal) raise(SIGINT);
-    std::exit(3);
+    if (ctrl_c_count >= 1) {
+        raise(SIGINT);
+        raise(SIGINT);  // the same request delivered twice at once
+    }
+    if (ctrl_c_count >= 2) {
+        usleep(300'000);
+        raise(SIGINT);
+    }
+    std::exit(interrupt::pending_signal() == SIGINT ? 4 : 3);
 }
 
 TEST(ExitHooksDeathTest, PendingOutputSurvivesExitAndCtrlC) {
     // Forked without re-running the test, so the child writes to this test's file.
     GTEST_FLAG_SET(death_test_style, "fast");
     TempFile file;
-    EXPECT_EXIT(end_with_pending_output(file.path(), false), testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(end_with_pending_output(file.path(), 0), testing::ExitedWithCode(3), "");
     EXPECT_EQ(file.contents(), "pending");
-    EXPECT_EXIT(end_with_pending_output(file.path(), true), testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(end_with_pending_output(file.path(), 1), testing::ExitedWithCode(4), "");
+    EXPECT_EQ(file.contents(), "pending");
+    EXPECT_EXIT(end_with_pending_output(file.path(), 2), testing::KilledBySignal(SIGINT), "");
     EXPECT_EQ(file.contents(), "pending");
 }
 
