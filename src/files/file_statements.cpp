@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,9 +68,9 @@ void tab_to(FileChannel& file, const Value& x) {
 
 // A value as PRINT # writes it: through USING when there is a format, else
 // the display text of its kind (true/false, 3/4, 1 + 2i, 3) or the string.
-void write_value(FileChannel& file, const Value& v, const std::string& using_text) {
-    if (!using_text.empty()) {
-        file.write(format_using(using_text, v));
+void write_value(FileChannel& file, const Value& v, UsingFormatter* using_format) {
+    if (using_format != nullptr) {
+        file.write(using_format->next(v));
     } else if (v.is_string()) {
         file.write(v.text);
     } else {
@@ -142,10 +143,12 @@ bool execute_file_op(Interpreter& interp, const FileOpStmt& s) {
 }
 
 bool execute_print_file(Interpreter& interp, const PrintStmt& s) {
-    std::string using_text;
+    // One formatter for the statement: its values take the format's fields in turn.
+    std::optional<UsingFormatter> using_format;
     if (s.using_format) {
-        using_text = evaluate(interp, s.using_format.get()).text;
+        const Value format = evaluate(interp, s.using_format.get());
         if (run_stopped(interp)) return true;
+        if (!format.text.empty()) using_format.emplace(format.text);
     }
     const int64_t channel = channel_number(evaluate(interp, s.file_number.get()));
     if (run_stopped(interp)) return true;
@@ -164,7 +167,7 @@ bool execute_print_file(Interpreter& interp, const PrintStmt& s) {
             } else if (item.is_spc) {
                 file->write_spaces(padding(saturate_to_int64(std::floor(x.number))));
             } else {
-                write_value(*file, x, using_text);
+                write_value(*file, x, using_format ? &*using_format : nullptr);
             }
         }
         if (item.separator == PrintSeparator::Comma) {
