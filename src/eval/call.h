@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "eval/builtins.h"
 #include "parser/expr.h"
@@ -24,9 +25,17 @@ struct CallArgs {
     const ExprNode& node;
     int32_t argc = 0;  // arguments the node has (at most 16)
     std::array<Value, kPreEvaluated> a;
+    // A string variable given where a built-in only reads the text is not copied
+    // into `a`: its own text is here instead (and its `a` entry is an empty string).
+    std::array<const std::string*, kPreEvaluated> texts{};
 
     // Whether the node has the argument at 0-based `index` (absent ones are not).
     bool has(int32_t index) const { return index < argc; }
+    // The text of a pre-evaluated argument (a number's is empty).
+    const std::string& text(int32_t index) const {
+        const auto at = static_cast<size_t>(index);
+        return texts[at] != nullptr ? *texts[at] : a[at].text;
+    }
 };
 
 // The Value of a Call node.
@@ -34,5 +43,9 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node);
 
 // Runs one built-in on already evaluated arguments.
 Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+
+// Whether evaluating the tree could run a user FUNCTION, and so assign any
+// variable. Resolves the FUNCTION names it meets, as evaluating them would.
+bool may_run_user_code(const Interpreter& interp, const ExprNode* node);
 
 }  // namespace mirvel

@@ -312,13 +312,103 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
     return Value{};
 }
 
+// A string that takes the string path of every operator: no rational or
+// complex flag sends it elsewhere.
+bool plain_string(const Value& v) {
+    return !v.isNumber && !v.isRational && !v.isComplex;
+}
+
+bool is_comparison(OpKind op) {
+    return op == OpKind::Eq || op == OpKind::Ne || op == OpKind::Lt || op == OpKind::Gt ||
+           op == OpKind::Le || op == OpKind::Ge;
+}
+
+// The comparison operators on two texts, as the general path orders strings.
+bool compare_texts(OpKind op, const std::string& a, const std::string& b) {
+    switch (op) {
+        case OpKind::Eq:
+            return a == b;
+        case OpKind::Ne:
+            return a != b;
+        case OpKind::Lt:
+            return a.compare(b) < 0;
+        case OpKind::Gt:
+            return a.compare(b) > 0;
+        case OpKind::Le:
+            return a.compare(b) <= 0;
+        case OpKind::Ge:
+            return a.compare(b) >= 0;
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Concat:
+        case OpKind::Add:
+        case OpKind::Sub:
+        case OpKind::Mul:
+        case OpKind::Div:
+        case OpKind::IntDiv:
+        case OpKind::Mod:
+        case OpKind::Pow:
+            break;
+    }
+    return false;
+}
+
+// A comparison with a string variable on one side or both compares the
+// variable's own text, so IF s$ = t$ costs no copy of either. The other side is
+// evaluated first; reading the variable after it gives what reading it first
+// would, unless that side could run a FUNCTION that assigns the variable: then
+// the general path runs. nullopt when it must.
+std::optional<Value> compare_string_variable(Interpreter& interp, const ExprNode& node) {
+    const ExprNode* sides[2] = {node.left.get(), node.right.get()};
+    bool in_place[2];
+    for (int i = 0; i < 2; ++i)
+        in_place[i] = sides[i] != nullptr && is_string_variable_read(interp, *sides[i]);
+    if (!in_place[0] && !in_place[1]) return std::nullopt;
+    if (in_place[0] && !in_place[1] && may_run_user_code(interp, sides[1])) return std::nullopt;
+
+    // Views are taken only once nothing is left to evaluate: an evaluation may
+    // add variables, and so move the cells the views would point into.
+    Value other;
+    const std::string* texts[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!in_place[i]) {
+            other = evaluate(interp, sides[i]);
+            texts[i] = plain_string(other) ? &other.text : nullptr;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (in_place[i]) texts[i] = interp.variables.text_view(sides[i]->var_id);
+    }
+    if (texts[0] != nullptr && texts[1] != nullptr)
+        return Value::of_boolean(compare_texts(node.op, *texts[0], *texts[1]));
+    // A variable whose text must be made, or a side that is not a plain string.
+    Value values[2];
+    for (int i = 0; i < 2; ++i) {
+        values[i] = in_place[i] ? interp.variables.read(sides[i]->var_id, true) : std::move(other);
+    }
+    return apply_operator(interp, node.op, values[0], values[1]);
+}
+
 // Both operands are always evaluated: AND and OR do not short-circuit.
 Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     if (node.op == OpKind::Not) {
         return Value::of_boolean(!operator_truth(evaluate(interp, node.right.get())));
     }
-    const Value left = evaluate(interp, node.left.get());
+    if (is_comparison(node.op)) {
+        if (auto v = compare_string_variable(interp, node)) return *std::move(v);
+    }
+    Value left = evaluate(interp, node.left.get());
     const Value right = evaluate(interp, node.right.get());
+    // A chain a$ & b$ & c$ grows one text: each step appends to the text the
+    // step before built, instead of copying both into a new one.
+    if ((node.op == OpKind::Concat || node.op == OpKind::Add) && plain_string(left) &&
+        plain_string(right)) {
+        Value joined = Value::of_string(std::move(left.text));
+        joined.text += right.text;
+        return joined;
+    }
     return apply_operator(interp, node.op, left, right);
 }
 
@@ -359,6 +449,13 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
             return Value::of_rational(node->ratNum, node->ratDen);
     }
     return Value{};
+}
+
+bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
+    // A TYPE instance's name reads as the name itself; with none about, a "$"
+    // name that is no named constant is a string variable.
+    return node.kind == ExprKind::Name && node.string_name && node.var_id >= 0 &&
+           node.constant == ConstantId::None && interp.type_instances.used() == 0;
 }
 
 bool evaluate_condition(Interpreter& interp, const ExprNode* node) {

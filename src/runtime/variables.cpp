@@ -61,6 +61,29 @@ void VariableTable::assign(int32_t id, const Value& v) {
     }
 }
 
+void VariableTable::assign(int32_t id, Value&& v) {
+    if (v.isNumber) return assign(id, static_cast<const Value&>(v));
+    VariableCell& c = cells_[static_cast<size_t>(id)];
+    c.kind = VariableCell::Kind::Text;
+    c.text.swap(v.text);
+}
+
+void VariableTable::append_text(int32_t id, std::string_view tail) {
+    VariableCell& c = cells_[static_cast<size_t>(id)];
+    if (c.kind != VariableCell::Kind::Text) {
+        c.text = stored(id);
+        c.kind = VariableCell::Kind::Text;
+    }
+    c.text.append(tail);
+}
+
+const std::string* VariableTable::text_view(int32_t id) const {
+    const VariableCell& c = cells_[static_cast<size_t>(id)];
+    if (c.kind == VariableCell::Kind::Text) return &c.text;
+    if (c.kind == VariableCell::Kind::Empty) return &empty_;
+    return nullptr;
+}
+
 void VariableTable::assign_text(int32_t id, std::string_view stored) {
     VariableCell& c = cells_[static_cast<size_t>(id)];
     c.kind = VariableCell::Kind::Text;

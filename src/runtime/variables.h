@@ -41,7 +41,16 @@ public:
     int32_t size() const { return static_cast<int32_t>(cells_.size()); }
 
     void assign(int32_t id, const Value& v);
+    // The same, taking over a string value's text instead of copying it.
+    void assign(int32_t id, Value&& v);
     void assign_text(int32_t id, std::string_view stored);
+    // The variable's stored text followed by `tail`, built in place: appending
+    // to a long text costs the length of the tail, not of the whole text.
+    void append_text(int32_t id, std::string_view tail);
+    // The text a string read of the variable gives, without copying it, or
+    // nullptr when that text would first have to be made (a number, a boolean
+    // ...: use read). Valid until the variable is next assigned.
+    const std::string* text_view(int32_t id) const;
     // value_from_stored_text of the cell's stored text.
     Value read(int32_t id, bool is_string_name) const;
     // The plain number a numeric read gives (booleans 1/0, rationals their
@@ -67,6 +76,7 @@ private:
     std::vector<std::string> names_;
     std::unordered_map<std::string, int32_t> ids_;
     Reporter* reporter_ = nullptr;
+    const std::string empty_;  // what text_view gives for a never assigned variable
 };
 
 // One active procedure call.
