@@ -103,8 +103,11 @@ uint32_t text_argument_mask(BuiltinId id, int32_t argc) {
 // FUNCTION that assigns it; then it is copied in its turn as usual. The texts
 // are looked up only after every evaluation, since one may add variables and
 // so move the cells they live in.
-void evaluate_with_texts(Interpreter& interp, const ExprNode& node, CallArgs& args,
-                         uint32_t text_mask) {
+[[gnu::noinline]] Value call_with_texts(Interpreter& interp, const ExprNode& node, BuiltinId id,
+                                        uint32_t text_mask) {
+    CallArgs args{node, static_cast<int32_t>(node.args.size()), {}, nullptr};
+    CallArgs::Texts texts{};
+    args.texts = &texts;
     const auto count = std::min(args.argc, CallArgs::kPreEvaluated);
     uint32_t in_place = 0;
     bool later_may_assign = false;
@@ -125,12 +128,13 @@ void evaluate_with_texts(Interpreter& interp, const ExprNode& node, CallArgs& ar
         const ExprNode& arg = *node.args[static_cast<size_t>(i)];
         Value& value = args.a[static_cast<size_t>(i)];
         if (const std::string* text = interp.variables.text_view(arg.var_id)) {
-            args.texts[static_cast<size_t>(i)] = text;
+            texts[static_cast<size_t>(i)] = text;
             value.isNumber = false;
         } else {
             value = interp.variables.read(arg.var_id, true);
         }
     }
+    return call_builtin(interp, id, args);
 }
 
 }  // namespace
@@ -191,7 +195,8 @@ Value evaluate_element_read(Interpreter& interp, const ExprNode& node) {
     for (int32_t i = 0; i < argc; ++i)
         values[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
     if (const ArrayRecord* array = interp.arrays.find_array_fixed(node.text)) {
-        const CallArgs args{node, argc, {std::move(values[0]), std::move(values[1]), Value{}}};
+        const CallArgs args{
+            node, argc, {std::move(values[0]), std::move(values[1]), Value{}}, nullptr};
         const bool has_first = argc > 0 && node.args[0] != nullptr;
         return read_array_element(interp, *array, node.text, argc, has_first, subscript(args, 0),
                                   subscript(args, 1));
@@ -208,18 +213,15 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
     if (node.builtin < 0 && node.args.size() <= 2 && function_of(interp, node) < 0)
         return evaluate_element_read(interp, node);
 
-    CallArgs args{node, static_cast<int32_t>(node.args.size()), {}};
-    const uint32_t text_mask =
-        node.builtin >= 0 && args.argc <= CallArgs::kPreEvaluated
-            ? text_argument_mask(static_cast<BuiltinId>(node.builtin), args.argc)
-            : 0U;
-    if (text_mask != 0) {
-        evaluate_with_texts(interp, node, args, text_mask);
-    } else {
-        for (int32_t i = 0; i < CallArgs::kPreEvaluated && i < args.argc; ++i) {
-            args.a[static_cast<size_t>(i)] =
-                evaluate(interp, node.args[static_cast<size_t>(i)].get());
-        }
+    if (node.builtin >= 0 && node.args.size() <= static_cast<size_t>(CallArgs::kPreEvaluated)) {
+        const auto id = static_cast<BuiltinId>(node.builtin);
+        const uint32_t text_mask = text_argument_mask(id, static_cast<int32_t>(node.args.size()));
+        if (text_mask != 0) return call_with_texts(interp, node, id, text_mask);
+    }
+
+    CallArgs args{node, static_cast<int32_t>(node.args.size()), {}, nullptr};
+    for (int32_t i = 0; i < CallArgs::kPreEvaluated && i < args.argc; ++i) {
+        args.a[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
     }
 
     if (node.builtin >= 0) return call_builtin(interp, static_cast<BuiltinId>(node.builtin), args);

@@ -26,15 +26,17 @@ struct CallArgs {
     int32_t argc = 0;  // arguments the node has (at most 16)
     std::array<Value, kPreEvaluated> a;
     // A string variable given where a built-in only reads the text is not copied
-    // into `a`: its own text is here instead (and its `a` entry is an empty string).
-    std::array<const std::string*, kPreEvaluated> texts{};
+    // into `a`: when `texts` is set, a non-null entry is that variable's own text
+    // (and its `a` entry is an empty string).
+    using Texts = std::array<const std::string*, kPreEvaluated>;
+    const Texts* texts = nullptr;
 
     // Whether the node has the argument at 0-based `index` (absent ones are not).
     bool has(int32_t index) const { return index < argc; }
     // The text of a pre-evaluated argument (a number's is empty).
     const std::string& text(int32_t index) const {
         const auto at = static_cast<size_t>(index);
-        return texts[at] != nullptr ? *texts[at] : a[at].text;
+        return texts != nullptr && (*texts)[at] != nullptr ? *(*texts)[at] : a[at].text;
     }
 };
 

@@ -56,7 +56,7 @@ int64_t evaluate_subscript(Interpreter& interp, const ExprNode* node) {
     return subscript_of(evaluate(interp, node).number);
 }
 
-bool ReservedTargets::is_reserved(int32_t var_id, std::string_view name) {
+bool ReservedTargets::decide(int32_t var_id, std::string_view name) {
     if (var_id < 0) return mirvel::is_reserved(name);
     const auto slot = static_cast<size_t>(var_id);
     if (slot >= states_.size()) states_.resize(slot + 1, State::Unknown);
@@ -177,7 +177,9 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
     return stopped(interp);
 }
 
-bool store_scalar(Interpreter& interp, const VarRef& target, std::string_view name, Value&& value) {
+// Inlined: the plain assignment runs it on every statement, the append paths rarely.
+[[gnu::always_inline]] inline bool store_scalar(Interpreter& interp, const VarRef& target,
+                                                std::string_view name, Value&& value) {
     if (is_string_target(interp, name)) {
         if (value.isNumber)
             return stop_with(interp, "Type mismatch: cannot assign number to string variable ",
@@ -404,8 +406,9 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
         if (type != nullptr && !type->empty()) return assign_whole_record(interp, s, name, *type);
     }
 
-    if (!indexed && is_string_target(interp, name)) {
-        if (const int32_t pieces = append_pieces(interp, s); pieces > 0)
+    if (!indexed) {
+        const int32_t pieces = append_pieces(interp, s);
+        if (pieces > 0 && is_string_target(interp, name))
             return append_in_place(interp, s, name, pieces);
     }
 
