@@ -4,9 +4,11 @@
 #include <new>
 
 #include "driver/driver.h"
+#include "platform/heap.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+    mirvel::configure_heap();
     try {
         int code = mirvel::run_main(argc, argv);
         mirvel::platform_shutdown();

@@ -9,6 +9,7 @@
 // no further copies.
 #include "eval/call.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -84,7 +85,82 @@ int64_t subscript(const CallArgs& args, int32_t index) {
 
 Value evaluate_element_read(Interpreter& interp, const ExprNode& node);
 
+// Bit i set: the built-in only reads the text of argument i, so a string
+// variable given there can be read in place (LEN(s$) costs nothing however
+// long s$ is).
+uint32_t text_argument_mask(BuiltinId id, int32_t argc) {
+    if (id == BuiltinId::Len || id == BuiltinId::Asc || id == BuiltinId::LeftS ||
+        id == BuiltinId::RightS || id == BuiltinId::MidS)
+        return 1U;
+    if (id == BuiltinId::Instr) return argc >= 3 ? 6U : 3U;
+    return 0U;
+}
+
+// The pre-evaluated arguments of a built-in with text arguments. They are
+// evaluated in order, except that a string variable in a text position is read
+// last, in place: reading a variable has no effects, so reading it after the
+// arguments that follow gives the same text, unless one of those could run a
+// FUNCTION that assigns it; then it is copied in its turn as usual. The texts
+// are looked up only after every evaluation, since one may add variables and
+// so move the cells they live in.
+[[gnu::noinline]] Value call_with_texts(Interpreter& interp, const ExprNode& node, BuiltinId id,
+                                        uint32_t text_mask) {
+    CallArgs args{node, static_cast<int32_t>(node.args.size()), {}, nullptr};
+    CallArgs::Texts texts{};
+    args.texts = &texts;
+    const auto count = std::min(args.argc, CallArgs::kPreEvaluated);
+    uint32_t in_place = 0;
+    bool later_may_assign = false;
+    for (int32_t i = count - 1; i >= 0; --i) {
+        const ExprNode* arg = node.args[static_cast<size_t>(i)].get();
+        if ((text_mask >> i & 1U) != 0 && !later_may_assign && arg != nullptr &&
+            is_string_variable_read(interp, *arg))
+            in_place |= 1U << i;
+        if (!later_may_assign) later_may_assign = may_run_user_code(interp, arg);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if ((in_place >> i & 1U) == 0)
+            args.a[static_cast<size_t>(i)] =
+                evaluate(interp, node.args[static_cast<size_t>(i)].get());
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if ((in_place >> i & 1U) == 0) continue;
+        const ExprNode& arg = *node.args[static_cast<size_t>(i)];
+        Value& value = args.a[static_cast<size_t>(i)];
+        if (const std::string* text = interp.variables.text_view(arg.var_id)) {
+            texts[static_cast<size_t>(i)] = text;
+            value.isNumber = false;
+        } else {
+            value = interp.variables.read(arg.var_id, true);
+        }
+    }
+    return call_builtin(interp, id, args);
+}
+
 }  // namespace
+
+bool may_run_user_code(const Interpreter& interp, const ExprNode* node) {
+    if (node == nullptr) return false;
+    switch (node->kind) {
+        case ExprKind::Number:
+        case ExprKind::String:
+        case ExprKind::Name:
+        case ExprKind::Boolean:
+        case ExprKind::Imaginary:
+        case ExprKind::Rational:
+            return false;
+        case ExprKind::Operator:
+            return may_run_user_code(interp, node->left.get()) ||
+                   may_run_user_code(interp, node->right.get());
+        case ExprKind::Call:
+            if (node->builtin < 0 && function_of(interp, *node) >= 0) return true;
+            for (const ExprPtr& arg : node->args) {
+                if (may_run_user_code(interp, arg.get())) return true;
+            }
+            return false;
+    }
+    return true;
+}
 
 Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     switch (builtin_group(id)) {
@@ -119,7 +195,8 @@ Value evaluate_element_read(Interpreter& interp, const ExprNode& node) {
     for (int32_t i = 0; i < argc; ++i)
         values[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
     if (const ArrayRecord* array = interp.arrays.find_array_fixed(node.text)) {
-        const CallArgs args{node, argc, {std::move(values[0]), std::move(values[1]), Value{}}};
+        const CallArgs args{
+            node, argc, {std::move(values[0]), std::move(values[1]), Value{}}, nullptr};
         const bool has_first = argc > 0 && node.args[0] != nullptr;
         return read_array_element(interp, *array, node.text, argc, has_first, subscript(args, 0),
                                   subscript(args, 1));
@@ -136,7 +213,13 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
     if (node.builtin < 0 && node.args.size() <= 2 && function_of(interp, node) < 0)
         return evaluate_element_read(interp, node);
 
-    CallArgs args{node, static_cast<int32_t>(node.args.size()), {}};
+    if (node.builtin >= 0 && node.args.size() <= static_cast<size_t>(CallArgs::kPreEvaluated)) {
+        const auto id = static_cast<BuiltinId>(node.builtin);
+        const uint32_t text_mask = text_argument_mask(id, static_cast<int32_t>(node.args.size()));
+        if (text_mask != 0) return call_with_texts(interp, node, id, text_mask);
+    }
+
+    CallArgs args{node, static_cast<int32_t>(node.args.size()), {}, nullptr};
     for (int32_t i = 0; i < CallArgs::kPreEvaluated && i < args.argc; ++i) {
         args.a[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "eval/builtins.h"
 #include "parser/expr.h"
@@ -24,9 +25,19 @@ struct CallArgs {
     const ExprNode& node;
     int32_t argc = 0;  // arguments the node has (at most 16)
     std::array<Value, kPreEvaluated> a;
+    // A string variable given where a built-in only reads the text is not copied
+    // into `a`: when `texts` is set, a non-null entry is that variable's own text
+    // (and its `a` entry is an empty string).
+    using Texts = std::array<const std::string*, kPreEvaluated>;
+    const Texts* texts = nullptr;
 
     // Whether the node has the argument at 0-based `index` (absent ones are not).
     bool has(int32_t index) const { return index < argc; }
+    // The text of a pre-evaluated argument (a number's is empty).
+    const std::string& text(int32_t index) const {
+        const auto at = static_cast<size_t>(index);
+        return texts != nullptr && (*texts)[at] != nullptr ? *(*texts)[at] : a[at].text;
+    }
 };
 
 // The Value of a Call node.
@@ -34,5 +45,9 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node);
 
 // Runs one built-in on already evaluated arguments.
 Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
+
+// Whether evaluating the tree could run a user FUNCTION, and so assign any
+// variable. Resolves the FUNCTION names it meets, as evaluating them would.
+bool may_run_user_code(const Interpreter& interp, const ExprNode* node);
 
 }  // namespace mirvel

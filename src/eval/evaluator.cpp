@@ -386,13 +386,291 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
     return Value{};
 }
 
+// A string that takes the string path of every operator: no rational or
+// complex flag sends it elsewhere.
+bool plain_string(const Value& v) {
+    return !v.isNumber && !v.isRational && !v.isComplex;
+}
+
+bool is_comparison(OpKind op) {
+    return op == OpKind::Eq || op == OpKind::Ne || op == OpKind::Lt || op == OpKind::Gt ||
+           op == OpKind::Le || op == OpKind::Ge;
+}
+
+// The comparison operators on two texts, as the general path orders strings.
+bool compare_texts(OpKind op, const std::string& a, const std::string& b) {
+    switch (op) {
+        case OpKind::Eq:
+            return a == b;
+        case OpKind::Ne:
+            return a != b;
+        case OpKind::Lt:
+            return a.compare(b) < 0;
+        case OpKind::Gt:
+            return a.compare(b) > 0;
+        case OpKind::Le:
+            return a.compare(b) <= 0;
+        case OpKind::Ge:
+            return a.compare(b) >= 0;
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Concat:
+        case OpKind::Add:
+        case OpKind::Sub:
+        case OpKind::Mul:
+        case OpKind::Div:
+        case OpKind::IntDiv:
+        case OpKind::Mod:
+        case OpKind::Pow:
+            break;
+    }
+    return false;
+}
+
+// A cheap first test for compare_string_variable: a "$" name.
+bool names_string_variable(const ExprNode* node) {
+    return node != nullptr && node->kind == ExprKind::Name && node->string_name;
+}
+
+// A chain a$ & b$ & c$ grows one text: each step appends to the text the step
+// before built, instead of copying both into a new one.
+[[gnu::noinline]] Value join_texts(Value&& left, const Value& right) {
+    Value joined = Value::of_string(std::move(left.text));
+    joined.text += right.text;
+    return joined;
+}
+
+// A comparison with a string variable on one side or both compares the
+// variable's own text, so IF s$ = t$ costs no copy of either. The other side is
+// evaluated first; reading the variable after it gives what reading it first
+// would, unless that side could run a FUNCTION that assigns the variable: then
+// the general path runs. nullopt when it must.
+[[gnu::noinline]] std::optional<Value> compare_string_variable(Interpreter& interp,
+                                                               const ExprNode& node) {
+    const ExprNode* sides[2] = {node.left.get(), node.right.get()};
+    bool in_place[2];
+    for (int i = 0; i < 2; ++i)
+        in_place[i] = sides[i] != nullptr && is_string_variable_read(interp, *sides[i]);
+    if (!in_place[0] && !in_place[1]) return std::nullopt;
+    if (in_place[0] && !in_place[1] && may_run_user_code(interp, sides[1])) return std::nullopt;
+
+    // Views are taken only once nothing is left to evaluate: an evaluation may
+    // add variables, and so move the cells the views would point into.
+    Value other;
+    const std::string* texts[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!in_place[i]) {
+            other = evaluate(interp, sides[i]);
+            texts[i] = plain_string(other) ? &other.text : nullptr;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (in_place[i]) texts[i] = interp.variables.text_view(sides[i]->var_id);
+    }
+    if (texts[0] != nullptr && texts[1] != nullptr)
+        return Value::of_boolean(compare_texts(node.op, *texts[0], *texts[1]));
+    // A variable whose text must be made, or a side that is not a plain string.
+    Value values[2];
+    for (int i = 0; i < 2; ++i) {
+        values[i] = in_place[i] ? interp.variables.read(sides[i]->var_id, true) : std::move(other);
+    }
+    return apply_operator(interp, node.op, values[0], values[1]);
+}
+
+// ---- numeric subtrees on plain doubles ----
+//
+// A subtree made only of number literals, fixed numeric constants, numeric
+// variables that hold a plain number or a boolean, and arithmetic operators is
+// evaluated on doubles, without a Value per node. It is checked first and then
+// computed, so the check can fail without anything having happened; the
+// computation uses the general path's formulas (and its \ and MOD, messages
+// included), so the numbers are exactly those the general path gives.
+
+bool is_arithmetic(OpKind op) {
+    return op == OpKind::Add || op == OpKind::Sub || op == OpKind::Mul || op == OpKind::Div ||
+           op == OpKind::IntDiv || op == OpKind::Mod || op == OpKind::Pow;
+}
+
+bool is_fixed_number(ConstantId id) {
+    return id == ConstantId::Pi || id == ConstantId::Tau || id == ConstantId::Euler ||
+           id == ConstantId::Epsilon || id == ConstantId::Null || id == ConstantId::Inf ||
+           id == ConstantId::Nan;
+}
+
+// Only while no TYPE instance and no string declaration exists: either could
+// make a name read as a string.
+bool numeric_names_are_plain(const Interpreter& interp) {
+    return interp.type_instances.used() == 0 && interp.string_decls.used() == 0;
+}
+
+bool is_numeric_name(const Interpreter& interp, const ExprNode& node) {
+    if (node.constant != ConstantId::None) return is_fixed_number(node.constant);
+    if (node.string_name || node.var_id < 0) return false;
+    const VariableCell::Kind kind = interp.variables.cell(node.var_id).kind;
+    return kind == VariableCell::Kind::Number || kind == VariableCell::Kind::Boolean ||
+           kind == VariableCell::Kind::Empty;
+}
+
+bool is_numeric_tree(const Interpreter& interp, const ExprNode* node);
+
+// Leaves are tested here, without a call: most operands are leaves.
+inline bool is_numeric_operand(const Interpreter& interp, const ExprNode* node) {
+    if (node == nullptr) return false;
+    if (node->kind == ExprKind::Number) return true;
+    if (node->kind == ExprKind::Name) return is_numeric_name(interp, *node);
+    return is_numeric_tree(interp, node);
+}
+
+bool is_numeric_tree(const Interpreter& interp, const ExprNode* node) {
+    if (node == nullptr) return false;
+    switch (node->kind) {
+        case ExprKind::Number:
+            return true;
+        case ExprKind::Name:
+            return is_numeric_name(interp, *node);
+        case ExprKind::Operator:
+            return is_arithmetic(node->op) && is_numeric_operand(interp, node->left.get()) &&
+                   is_numeric_operand(interp, node->right.get());
+        case ExprKind::String:
+        case ExprKind::Call:
+        case ExprKind::Boolean:
+        case ExprKind::Imaginary:
+        case ExprKind::Rational:
+            return false;
+    }
+    return false;
+}
+
+double numeric_value(Interpreter& interp, const ExprNode& node);
+
+// Leaves are read here, without a call: most operands are leaves.
+inline double numeric_operand(Interpreter& interp, const ExprNode& node) {
+    if (node.kind == ExprKind::Number) return node.number;
+    if (node.kind == ExprKind::Name && node.constant == ConstantId::None) {
+        const VariableCell& cell = interp.variables.cell(node.var_id);
+        return cell.kind == VariableCell::Kind::Empty ? 0.0 : cell.number;
+    }
+    return numeric_value(interp, node);
+}
+
+// The number of a tree is_numeric_tree accepted.
+double numeric_value(Interpreter& interp, const ExprNode& node) {
+    switch (node.kind) {
+        case ExprKind::Number:
+            return node.number;
+        case ExprKind::Name: {
+            if (node.constant != ConstantId::None)
+                return constant_value(interp, node.constant)->number;
+            const VariableCell& cell = interp.variables.cell(node.var_id);
+            return cell.kind == VariableCell::Kind::Empty ? 0.0 : cell.number;
+        }
+        case ExprKind::Operator:
+            break;
+        case ExprKind::String:
+        case ExprKind::Call:
+        case ExprKind::Boolean:
+        case ExprKind::Imaginary:
+        case ExprKind::Rational:
+            return 0.0;
+    }
+    const double l = numeric_operand(interp, *node.left);
+    const double r = numeric_operand(interp, *node.right);
+    switch (node.op) {
+        case OpKind::Add:
+            return l + r;
+        case OpKind::Sub:
+            return l - r;
+        case OpKind::Mul:
+            return l * r;
+        case OpKind::Div:
+            return r == 0 || std::isnan(r) ? 0.0 : l / r;
+        case OpKind::Pow:
+            return std::pow(l, r);
+        case OpKind::IntDiv:
+            return integer_divide(interp, l, r, false).number;
+        case OpKind::Mod:
+            return integer_divide(interp, l, r, true).number;
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Eq:
+        case OpKind::Ne:
+        case OpKind::Lt:
+        case OpKind::Gt:
+        case OpKind::Le:
+        case OpKind::Ge:
+        case OpKind::Concat:
+            break;
+    }
+    return 0.0;
+}
+
+bool compare_numbers(OpKind op, double l, double r) {
+    switch (op) {
+        case OpKind::Eq:
+            return l == r;
+        case OpKind::Ne:
+            return l != r;
+        case OpKind::Lt:
+            return l < r;
+        case OpKind::Gt:
+            return l > r;
+        case OpKind::Le:
+            return l <= r;
+        case OpKind::Ge:
+            return l >= r;
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Concat:
+        case OpKind::Add:
+        case OpKind::Sub:
+        case OpKind::Mul:
+        case OpKind::Div:
+        case OpKind::IntDiv:
+        case OpKind::Mod:
+        case OpKind::Pow:
+            break;
+    }
+    return false;
+}
+
+// The operator node on doubles when its operands allow it; nullopt otherwise.
+std::optional<Value> evaluate_numeric(Interpreter& interp, const ExprNode& node) {
+    if (!numeric_names_are_plain(interp)) return std::nullopt;
+    if (is_arithmetic(node.op)) {
+        if (!is_numeric_tree(interp, &node)) return std::nullopt;
+        return Value::of_number(numeric_value(interp, node));
+    }
+    if (!is_numeric_operand(interp, node.left.get()) ||
+        !is_numeric_operand(interp, node.right.get()))
+        return std::nullopt;
+    const double l = numeric_operand(interp, *node.left);
+    const double r = numeric_operand(interp, *node.right);
+    return Value::of_boolean(compare_numbers(node.op, l, r));
+}
+
 // Both operands are always evaluated: AND and OR do not short-circuit.
 Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     if (node.op == OpKind::Not) {
         return Value::of_boolean(!operator_truth(evaluate(interp, node.right.get())));
     }
-    const Value left = evaluate(interp, node.left.get());
+    if (is_arithmetic(node.op) || is_comparison(node.op)) {
+        if (auto v = evaluate_numeric(interp, node)) return *std::move(v);
+    }
+    if (is_comparison(node.op) &&
+        (names_string_variable(node.left.get()) || names_string_variable(node.right.get()))) {
+        if (auto v = compare_string_variable(interp, node)) return *std::move(v);
+    }
+    Value left = evaluate(interp, node.left.get());
     const Value right = evaluate(interp, node.right.get());
+    if (!left.isNumber && (node.op == OpKind::Concat || node.op == OpKind::Add) &&
+        plain_string(left) && plain_string(right))
+        return join_texts(std::move(left), right);
     return apply_operator(interp, node.op, left, right);
 }
 
@@ -433,6 +711,13 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
             return Value::of_rational(node->ratNum, node->ratDen);
     }
     return Value{};
+}
+
+bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
+    // A TYPE instance's name reads as the name itself; with none about, a "$"
+    // name that is no named constant is a string variable.
+    return node.kind == ExprKind::Name && node.string_name && node.var_id >= 0 &&
+           node.constant == ConstantId::None && interp.type_instances.used() == 0;
 }
 
 bool evaluate_condition(Interpreter& interp, const ExprNode* node) {

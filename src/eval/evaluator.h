@@ -16,6 +16,11 @@ class Interpreter;
 // failed operation yields the number 0 so the statement can complete.
 Value evaluate(Interpreter& interp, const ExprNode* node);
 
+// Whether the node is a plain read of a string variable: evaluating it gives
+// exactly the variable's text, with no effects. Such reads can be done in place
+// (VariableTable::text_view) instead of copying the text into a Value.
+bool is_string_variable_read(const Interpreter& interp, const ExprNode& node);
+
 // condition_truth of the evaluated node: the test of IF, WHILE, DO, LOOP and IIF.
 bool evaluate_condition(Interpreter& interp, const ExprNode* node);
 

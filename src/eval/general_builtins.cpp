@@ -182,7 +182,7 @@ Value chr(Interpreter& interp, BuiltinId, const CallArgs& args) {
 Value asc(Interpreter& interp, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 1)) return Value{};
     // A number has no text, so ASC(65) is as empty as ASC("").
-    const std::string& text = a1(args).text;
+    const std::string& text = args.text(0);
     if (text.empty()) {
         interp.report("Illegal function call in ASC (empty string)");
         return Value{};

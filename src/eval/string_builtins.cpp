@@ -29,7 +29,7 @@ constexpr int32_t kMinBase = 2;
 constexpr int32_t kMaxBase = 36;
 
 const std::string& text_of(const CallArgs& args, int32_t index) {
-    return args.a[static_cast<size_t>(index)].text;
+    return args.text(index);
 }
 
 Value number_result(int64_t n) {

@@ -7,11 +7,13 @@
 #include "exec/assignment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "driver/interpreter.h"
+#include "eval/call.h"
 #include "eval/evaluator.h"
 #include "exec/statements.h"
 #include "numeric/complex.h"
@@ -55,7 +57,7 @@ int64_t evaluate_subscript(Interpreter& interp, const ExprNode* node) {
     return subscript_of(evaluate(interp, node).number);
 }
 
-bool ReservedTargets::is_reserved(int32_t var_id, std::string_view name) {
+bool ReservedTargets::decide(int32_t var_id, std::string_view name) {
     if (var_id < 0) return mirvel::is_reserved(name);
     const auto slot = static_cast<size_t>(var_id);
     if (slot >= states_.size()) states_.resize(slot + 1, State::Unknown);
@@ -176,8 +178,9 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
     return stopped(interp);
 }
 
-bool store_scalar(Interpreter& interp, const VarRef& target, std::string_view name,
-                  const Value& value) {
+// Inlined: the plain assignment runs it on every statement, the append paths rarely.
+[[gnu::always_inline]] inline bool store_scalar(Interpreter& interp, const VarRef& target,
+                                                std::string_view name, Value&& value) {
     if (is_string_target(interp, name)) {
         if (value.isNumber)
             return stop_with(interp, "Type mismatch: cannot assign number to string variable ",
@@ -185,8 +188,90 @@ bool store_scalar(Interpreter& interp, const VarRef& target, std::string_view na
     } else if (!value.isNumber) {
         return stop_with(interp, "Type mismatch: cannot assign string to numeric variable ", name);
     }
-    interp.variables.assign(id_of(interp, target), value);
+    interp.variables.assign(id_of(interp, target), std::move(value));
     return stopped(interp);
+}
+
+// ---- appending to a string variable in place ----
+
+// Longest chain "v$ = v$ & a & b ..." that appends in place; longer ones take
+// the general path (still correct, only slower).
+constexpr int32_t kMaxAppendPieces = 8;
+
+bool is_join(const ExprNode* node) {
+    return node != nullptr && node->kind == ExprKind::Operator &&
+           (node->op == OpKind::Concat || node->op == OpKind::Add);
+}
+
+// The operands of "v$ & a & b ..." after v$, in order, with the operator before
+// each; the count, or 0 when the expression is no such chain on the target.
+int32_t append_chain(const AssignStmt& s, std::array<const ExprNode*, kMaxAppendPieces>& pieces,
+                     std::array<OpKind, kMaxAppendPieces>& ops) {
+    int32_t count = 0;
+    const ExprNode* node = s.value.get();
+    for (; is_join(node); node = node->left.get()) {
+        if (count == kMaxAppendPieces) return 0;
+        pieces[static_cast<size_t>(count)] = node->right.get();
+        ops[static_cast<size_t>(count++)] = node->op;
+    }
+    if (count == 0 || node == nullptr || node->kind != ExprKind::Name ||
+        node->constant != ConstantId::None || node->var_id < 0 || node->var_id != s.target.var_id)
+        return 0;
+    std::reverse(pieces.begin(), pieces.begin() + count);
+    std::reverse(ops.begin(), ops.begin() + count);
+    return count;
+}
+
+// How many pieces the statement appends to its own target in place, decided on
+// its first run: the chain's shape, and whether a piece could run a FUNCTION
+// (which could assign the target while the statement is under way). Procedures
+// are fixed once parsed, so the answer holds for the whole run.
+int32_t append_pieces(const Interpreter& interp, const AssignStmt& s) {
+    if (s.append_pieces != AssignStmt::kAppendUnknown) return s.append_pieces;
+    std::array<const ExprNode*, kMaxAppendPieces> pieces{};
+    std::array<OpKind, kMaxAppendPieces> ops{};
+    int32_t count = s.op.empty() && s.index1 == nullptr ? append_chain(s, pieces, ops) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (may_run_user_code(interp, pieces[static_cast<size_t>(i)])) count = 0;
+    }
+    s.append_pieces = static_cast<int8_t>(count);
+    return count;
+}
+
+// ' v$ = v$ & a & b ... : the pieces are evaluated in order and, when all are
+// strings, appended to the variable's own text. Its old text is never copied,
+// so building a long text piece by piece takes linear time. A piece that is not
+// a string makes the operators run on copies as usual, with their messages in
+// the usual order.
+bool append_in_place(Interpreter& interp, const AssignStmt& s, std::string_view name,
+                     int32_t count) {
+    std::array<const ExprNode*, kMaxAppendPieces> nodes{};
+    std::array<OpKind, kMaxAppendPieces> ops{};
+    append_chain(s, nodes, ops);
+    std::array<Value, kMaxAppendPieces> pieces;
+    const int32_t id = s.target.var_id;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(i);
+        pieces[at] = evaluate(interp, nodes[at]);
+        const Value& p = pieces[at];
+        if (!p.isNumber && !p.isRational && !p.isComplex) continue;
+        // The pieces cannot assign the target, so reading it now gives what
+        // reading it first would.
+        Value joined = interp.variables.read(id, true);
+        for (size_t j = 0; j < at; ++j) joined.text += pieces[j].text;
+        joined = apply_operator(interp, ops[at], joined, p);
+        for (size_t j = at + 1; j < static_cast<size_t>(count); ++j)
+            joined = apply_operator(interp, ops[j], joined, evaluate(interp, nodes[j]));
+        return store_scalar(interp, s.target, name, std::move(joined));
+    }
+    if (stopped(interp)) {
+        Value joined = interp.variables.read(id, true);
+        for (size_t j = 0; j < static_cast<size_t>(count); ++j) joined.text += pieces[j].text;
+        return store_scalar(interp, s.target, name, std::move(joined));
+    }
+    for (size_t j = 0; j < static_cast<size_t>(count); ++j)
+        interp.variables.append_text(id, pieces[j].text);
+    return false;
 }
 
 // Compound operator on an element: the old element combined with the value by
@@ -241,9 +326,7 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
             type_mismatch(interp, s, name);
             return std::nullopt;
         }
-        std::string text = interp.variables.stored(id);
-        text += value.text;
-        interp.variables.assign_text(id, text);
+        interp.variables.append_text(id, value.text);
         return std::nullopt;
     }
 
@@ -338,6 +421,12 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
         if (type != nullptr && !type->empty()) return assign_whole_record(interp, s, name, *type);
     }
 
+    if (!indexed) {
+        const int32_t pieces = append_pieces(interp, s);
+        if (pieces > 0 && is_string_target(interp, name))
+            return append_in_place(interp, s, name, pieces);
+    }
+
     Value value = evaluate(interp, s.value.get());
     if (!s.op.empty()) {
         std::optional<Value> combined = indexed ? compound_element(interp, s, name, value)
@@ -346,7 +435,7 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
         value = *std::move(combined);
     }
     if (indexed) return store_element(interp, s, name, value);
-    return store_scalar(interp, s.target, name, value);
+    return store_scalar(interp, s.target, name, std::move(value));
 }
 
 // ' LEFT$|MID$|RIGHT$ (v, n [, length]) = text : overwrite part of v's text in place

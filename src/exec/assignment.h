@@ -33,10 +33,17 @@ int64_t evaluate_subscript(Interpreter& interp, const ExprNode* node);
 // a hot loop pays one vector read for it.
 class ReservedTargets {
 public:
-    bool is_reserved(int32_t var_id, std::string_view name);
+    // Inline for the answer already known: every assignment asks.
+    bool is_reserved(int32_t var_id, std::string_view name) {
+        const auto slot = static_cast<size_t>(var_id);
+        if (var_id >= 0 && slot < states_.size() && states_[slot] != State::Unknown)
+            return states_[slot] == State::Reserved;
+        return decide(var_id, name);
+    }
 
 private:
     enum class State : uint8_t { Unknown, Free, Reserved };
+    bool decide(int32_t var_id, std::string_view name);
     std::vector<State> states_;
 };
 

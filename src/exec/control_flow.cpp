@@ -452,7 +452,7 @@ bool execute_next(Interpreter& interp, const NextStmt& s) {
     if (!e.isForIn) {
         // The loop test uses the sum itself, not what the variable keeps of it.
         const double sum = interp.variables.read_number(e.var_id) + e.step;
-        interp.variables.assign(e.var_id, Value::of_number(sum));
+        interp.variables.assign_number(e.var_id, sum);
         const bool finished = e.step > 0 ? sum > e.limit : sum < e.limit;
         if (!finished) {
             interp.pc = e.bodyStart;

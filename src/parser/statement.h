@@ -127,6 +127,11 @@ struct AssignStmt : StmtOf<StmtKind::Assign> {
     // For a compound assignment: the operator it applies (compound_op_kind).
     OpKind op_kind = OpKind::Add;
     ExprPtr value;
+    // For "v$ = v$ & a & b ...": how many pieces the statement appends to its own
+    // target, decided on its first run (0 when it is no such statement). Only
+    // exec/assignment.cpp reads or writes it.
+    static constexpr int8_t kAppendUnknown = -1;
+    mutable int8_t append_pieces = kAppendUnknown;
 };
 
 // ---- jumps and blocks ----

@@ -9,15 +9,8 @@
 #include "runtime/text.h"
 
 namespace mirvel {
-namespace {
-
-// What a number reads back as after being stored as 16-digit text.
-double round_to_stored(double x) {
-    // Integers below 2^53 are printed exactly, so they come back unchanged. The
-    // cast test is much cheaper than a library trunc on the hot assignment path.
-    if (x > -9007199254740992.0 && x < 9007199254740992.0 &&
-        static_cast<double>(static_cast<int64_t>(x)) == x)
-        return x;
+// Numbers that are not small integers: through their 16-digit text and back.
+double number_as_stored_slow(double x) {
     if (!std::isfinite(x)) return x;
     // The 16-digit text number_text writes, read back, on the stack: assigning
     // a fraction in a loop allocates nothing.
@@ -28,8 +21,6 @@ double round_to_stored(double x) {
     std::from_chars(buffer, written.ptr, back);
     return back;
 }
-
-}  // namespace
 
 int32_t VariableTable::intern(std::string_view name) {
     std::string key(trim_spaces(name));
@@ -63,12 +54,28 @@ void VariableTable::assign(int32_t id, const Value& v) {
         c.ratDen = r.value.den;
     } else if (v.isComplex) {
         c.kind = VariableCell::Kind::Complex;
-        c.number = round_to_stored(v.number);
-        c.imag = round_to_stored(v.imag);
+        c.number = number_as_stored(v.number);
+        c.imag = number_as_stored(v.imag);
     } else {
         c.kind = VariableCell::Kind::Number;
-        c.number = round_to_stored(v.number);
+        c.number = number_as_stored(v.number);
     }
+}
+
+void VariableTable::append_text(int32_t id, std::string_view tail) {
+    VariableCell& c = cells_[static_cast<size_t>(id)];
+    if (c.kind != VariableCell::Kind::Text) {
+        c.text = stored(id);
+        c.kind = VariableCell::Kind::Text;
+    }
+    c.text.append(tail);
+}
+
+const std::string* VariableTable::text_view(int32_t id) const {
+    const VariableCell& c = cells_[static_cast<size_t>(id)];
+    if (c.kind == VariableCell::Kind::Text) return &c.text;
+    if (c.kind == VariableCell::Kind::Empty) return &empty_;
+    return nullptr;
 }
 
 void VariableTable::assign_text(int32_t id, std::string_view stored) {
@@ -77,8 +84,7 @@ void VariableTable::assign_text(int32_t id, std::string_view stored) {
     c.text.assign(stored);
 }
 
-Value VariableTable::read(int32_t id, bool is_string_name) const {
-    const VariableCell& c = cells_[static_cast<size_t>(id)];
+Value VariableTable::read_decoded(const VariableCell& c, bool is_string_name) const {
     switch (c.kind) {
         case VariableCell::Kind::Empty:
             return is_string_name ? Value::of_string({}) : Value{};
@@ -95,7 +101,8 @@ Value VariableTable::read(int32_t id, bool is_string_name) const {
                        ? Value::of_string(rational_stored_text(Rational{c.ratNum, c.ratDen}))
                        : Value::of_rational(c.ratNum, c.ratDen);
         case VariableCell::Kind::Complex:
-            return is_string_name ? Value::of_string(stored(id))
+            return is_string_name ? Value::of_string("CPLX:" + number_text(c.number) + "," +
+                                                     number_text(c.imag))
                                   : Value::of_complex(c.number, c.imag);
     }
     return Value{};

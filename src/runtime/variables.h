@@ -15,6 +15,18 @@
 
 namespace mirvel {
 
+double number_as_stored_slow(double x);
+
+// What a number reads back as after being stored as 16-digit text. Integers
+// below 2^53 are printed exactly, so they come back unchanged; the cast test is
+// much cheaper than a library trunc on the hot assignment path.
+inline double number_as_stored(double x) {
+    if (x > -9007199254740992.0 && x < 9007199254740992.0 &&
+        static_cast<double>(static_cast<int64_t>(x)) == x)
+        return x;
+    return number_as_stored_slow(x);
+}
+
 // A variable's content, decoded. Reads give exactly what reading the stored text
 // back would: numbers are kept at 16 significant digits, booleans, rationals and
 // complex values keep their kind, and any other text stays text.
@@ -41,9 +53,35 @@ public:
     int32_t size() const { return static_cast<int32_t>(cells_.size()); }
 
     void assign(int32_t id, const Value& v);
+    // The same, taking over a string value's text instead of copying it.
+    void assign(int32_t id, Value&& v) {
+        if (v.isNumber) return assign(id, static_cast<const Value&>(v));
+        VariableCell& c = cells_[static_cast<size_t>(id)];
+        c.kind = VariableCell::Kind::Text;
+        c.text.swap(v.text);
+    }
+    // assign of a plain number, without building a Value (loop counters).
+    void assign_number(int32_t id, double x) {
+        VariableCell& c = cells_[static_cast<size_t>(id)];
+        c.kind = VariableCell::Kind::Number;
+        c.number = number_as_stored(x);
+    }
     void assign_text(int32_t id, std::string_view stored);
-    // value_from_stored_text of the cell's stored text.
-    Value read(int32_t id, bool is_string_name) const;
+    // The variable's stored text followed by `tail`, built in place: appending
+    // to a long text costs the length of the tail, not of the whole text.
+    void append_text(int32_t id, std::string_view tail);
+    // The text a string read of the variable gives, without copying it, or
+    // nullptr when that text would first have to be made (a number, a boolean
+    // ...: use read). Valid until the variable is next assigned.
+    const std::string* text_view(int32_t id) const;
+    // value_from_stored_text of the cell's stored text. A plain number, the
+    // common case, is answered inline.
+    Value read(int32_t id, bool is_string_name) const {
+        const VariableCell& c = cells_[static_cast<size_t>(id)];
+        if (c.kind == VariableCell::Kind::Number && !is_string_name)
+            return Value::of_number(c.number);
+        return read_decoded(c, is_string_name);
+    }
     // The plain number a numeric read gives (booleans 1/0, rationals their
     // quotient, complex values their real part).
     double read_number(int32_t id) const;
@@ -63,10 +101,13 @@ public:
     }
 
 private:
+    Value read_decoded(const VariableCell& c, bool is_string_name) const;
+
     std::vector<VariableCell> cells_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, int32_t> ids_;
     Reporter* reporter_ = nullptr;
+    const std::string empty_;  // what text_view gives for a never assigned variable
 };
 
 // One active procedure call.

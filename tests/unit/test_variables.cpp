@@ -62,3 +62,35 @@ TEST(Variables, ScopeSavesRestoreInReverseOrderAndMatchNamesCaseInsensitively) {
     saves.end_call(vars);
     EXPECT_EQ(vars.get("a"), "1");
 }
+
+TEST(Variables, AppendAndInPlaceReadsMatchTheStoredText) {
+    VariableTable vars;
+    const int32_t s = vars.intern("s$");
+    ASSERT_NE(vars.text_view(s), nullptr);  // never assigned: the empty text
+    EXPECT_EQ(*vars.text_view(s), "");
+    vars.append_text(s, "ab");
+    vars.append_text(s, "cd");
+    EXPECT_EQ(vars.read(s, true).text, "abcd");
+    EXPECT_EQ(vars.text_view(s), vars.text_view(s));  // the cell's own text, not a copy
+    EXPECT_EQ(*vars.text_view(s), "abcd");
+
+    // A cell that holds a decoded value has no text to view; appending starts
+    // from the text it would read back as.
+    const int32_t cases[] = {vars.intern("n"), vars.intern("b"), vars.intern("r")};
+    vars.assign(cases[0], Value::of_number(0.1 + 0.2));
+    vars.assign(cases[1], Value::of_boolean(false));
+    vars.assign(cases[2], Value::of_rational(1, 2));
+    const char* expected[] = {"0.3+", "false+", "RAT:1/2+"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(vars.text_view(cases[i]), nullptr);
+        vars.append_text(cases[i], "+");
+        EXPECT_EQ(vars.read(cases[i], true).text, expected[i]);
+    }
+
+    // Assigning a string value takes its text over.
+    Value v = Value::of_string("moved");
+    vars.assign(s, std::move(v));
+    EXPECT_EQ(vars.stored(s), "moved");
+    vars.assign(s, Value::of_number(5));
+    EXPECT_EQ(vars.stored(s), "5");
+}

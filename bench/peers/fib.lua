@@ -1,0 +1,9 @@
+-- Recursive function calls: fib(25) makes about 250,000 calls.
+local function fib(n)
+    if n < 2 then
+        return n
+    else
+        return fib(n - 1) + fib(n - 2)
+    end
+end
+print(fib(25))
