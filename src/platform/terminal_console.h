@@ -4,18 +4,15 @@
 
 #include <string_view>
 
+#include "platform/ansi_colours.h"
 #include "platform/console.h"
 #include "platform/cursor_tracker.h"
 #include "platform/output_buffer.h"
 
 namespace mirvel {
 
-// SGR parameters for palette colours 0 to 15 (other numbers use their low four bits).
-int sgr_foreground(int colour);
-int sgr_background(int colour);
-
 class TerminalConsole : public Console {
-  public:
+public:
     // Used when the terminal does not report its size.
     static constexpr int kDefaultWidth = 80;
     static constexpr int kDefaultHeight = 25;
@@ -39,7 +36,7 @@ class TerminalConsole : public Console {
 
     OutputBuffer& output() { return out_; }
 
-  private:
+private:
     void emit_sgr(int code);
     // Reads the window size; done at start and on each flush, not on every PRINT.
     void refresh_size();

@@ -1,11 +1,11 @@
 // Value text forms: number text, numeric parsing, stored and display texts, truth.
 #include "runtime/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "numeric/double_chars.h"
 #include "numeric/rational.h"
 
 namespace mirvel {
@@ -103,8 +103,7 @@ std::string number_text(double x) {
         return std::to_string(static_cast<int64_t>(x));
     }
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
-    std::string text(buffer, result.ptr);
+    std::string text(buffer, double_chars_general(buffer, buffer + sizeof buffer, x, 16));
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
 }
