@@ -8,15 +8,13 @@
 #pragma once
 
 #include <charconv>
-
-#if !defined(__cpp_lib_to_chars)
 #include <cstddef>
 #include <cstdio>
-#endif
 
 namespace mirvel {
 
-#if !defined(__cpp_lib_to_chars)
+// The fallback, kept in every build so that the native unit tests compare it with
+// std::to_chars.
 inline char* double_chars_printf(char* first, char* last, const char* format, double x,
                                  int precision) {
     if (last <= first) return first;
@@ -26,7 +24,6 @@ inline char* double_chars_printf(char* first, char* last, const char* format, do
     // Cut short like snprintf itself when the buffer is too small.
     return first + (static_cast<size_t>(written) < room ? static_cast<size_t>(written) : room - 1);
 }
-#endif
 
 // x with `precision` significant digits in the %g style; returns the end of the
 // text, which is not terminated. The buffer must hold the text plus one byte.
