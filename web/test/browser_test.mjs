@@ -19,6 +19,8 @@ const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const nativeMirvel = path.resolve(process.argv[3] || path.join(root, 'build/mirvel'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const STEP_TIMEOUT_MS = 20000;
+// Empty answers typed for the examples' INPUT statements.
+const ANSWERED_LINES = 20;
 
 let passed = 0;
 let failed = 0;
@@ -105,6 +107,17 @@ async function typeKeys(page, ...keys) {
   }
 }
 
+// The final key wait drops keys typed in its first moment: press until it ends.
+async function endKeyWait(page) {
+  for (let i = 0; i < 40; i++) {
+    await typeKeys(page, ' ');
+    const ended = await page.waitForFunction(() => playground.state === 'finished',
+      { timeout: 250, polling: 25 }).then(() => true, () => false);
+    if (ended) return;
+  }
+  throw new Error('the final key wait did not end');
+}
+
 async function main() {
   const isolated = await serve([]);
   const notIsolated = await serve(['--no-isolation']);
@@ -124,17 +137,26 @@ async function main() {
   for (const name of examples) {
     await check(`example ${name} prints what the native interpreter prints`, async () => {
       const source = fs.readFileSync(path.join(root, 'examples', name + '.mvl'), 'utf8');
-      // Examples that read the keyboard or the clock are only checked to finish.
-      const varies = /\b(input|inkey\$?|rnd|timer|date\$|time\$)\b/i.test(source);
+      // Every INPUT gets an empty answer on both sides: Enter typed ahead on the
+      // page, empty lines on the native interpreter's standard input.
+      const answers = ANSWERED_LINES;
+      const runNative = () => spawnSync(nativeMirvel, [name + '.mvl'], {
+        cwd: path.join(root, 'examples'), input: '\n'.repeat(answers), encoding: 'utf8' }).stdout;
+      const native = runNative();
+      // Keys typed ahead reach INKEY$ on the page but never on a pipe, and an
+      // example that reads the clock prints something new each time: such an
+      // example is only run to its end.
+      const comparable = !/\binkey\$?\s*\(/i.test(source) && runNative() === native;
       const page = await openPage(browser, `${isolated}?example=${name}`);
       await page.click('#run');
+      await waitFor(page, () => playground.state === 'running', null, 'the run to start');
+      for (let i = 0; i < answers; i++) await typeKeys(page, { press: 'Enter' });
       await waitForOutput(page, 'Execution complete.');
       const output = await page.evaluate(() => playground.output);
-      if (!varies) {
-        const native = spawnSync(nativeMirvel, [name + '.mvl'], {
-          cwd: path.join(root, 'examples'), input: '', encoding: 'utf8' });
-        expect(plain(output) === native.stdout,
-          `the page printed:\n${plain(output)}\nthe native interpreter printed:\n${native.stdout}`);
+      if (!comparable) console.log(`     (${name}: reads INKEY$ or the clock; run to its end only)`);
+      if (comparable) {
+        expect(plain(output) === native,
+          `the page printed:\n${plain(output)}\nthe native interpreter printed:\n${native}`);
       }
       if (name === 'tour') {
         const text = await page.evaluate(() => playground.terminalText());
@@ -142,9 +164,7 @@ async function main() {
         expect(text.includes('1/3 + 1/6 = 1/2'), `the terminal shows:\n${text}`);
         await page.screenshot({ path: path.join(buildDir, 'tour.png') });
       }
-      // The final key wait: a key ends the run.
-      await typeKeys(page, ' ');
-      await waitFor(page, () => playground.state === 'finished', null, 'the run to finish');
+      await endKeyWait(page);
       await page.close();
     });
   }
