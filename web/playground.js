@@ -159,7 +159,8 @@
     }
   }
 
-  term.onData((text) => pushKeys(text));
+  // Ctrl+C ends the program, as it does on the console (where it is never a key).
+  term.onData((text) => (text === '\x03' ? stop() : pushKeys(text)));
   runButton.addEventListener('click', run);
   stopButton.addEventListener('click', stop);
   editor.addEventListener('input', () => {

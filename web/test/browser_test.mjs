@@ -3,8 +3,8 @@
 //
 // Checks: every example prints what the native interpreter prints (the tour's
 // screenshot goes to build-web/tour.png), typed INPUT, INKEY$ with and without a
-// timeout, SLEEP that a key does not cut short, Stop, and the message of a page
-// that is not cross-origin isolated.
+// timeout, SLEEP that a key does not cut short, Stop and Ctrl+C, and the message
+// of a page that is not cross-origin isolated.
 //
 // Usage: node web/test/browser_test.mjs [BUILD_WEB_DIR] [NATIVE_MIRVEL]
 import { spawn, spawnSync } from 'node:child_process';
@@ -169,7 +169,7 @@ async function main() {
     });
   }
 
-  await check('typed INPUT, INKEY$ with a timeout, SLEEP and Stop', async () => {
+  await check('typed INPUT, INKEY$ with a timeout, SLEEP, Stop and Ctrl+C', async () => {
     const page = await openPage(browser, isolated);
     await runProgram(page, [
       'INPUT "Your name"; n$',
@@ -211,6 +211,11 @@ async function main() {
     expect(await page.$eval('#run', (e) => !e.disabled), 'Run is available again');
     await page.click('#run');
     await waitForOutput(page, 'Your name');
+    await page.focus('#terminal .xterm-helper-textarea');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await waitFor(page, () => playground.state === 'stopped', null, 'Ctrl+C to stop the run');
     await page.close();
   });
 
