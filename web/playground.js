@@ -14,6 +14,7 @@
   const RING_BYTES = 4096; // keys typed ahead of the program; a power of two
   const HEADER_BYTES = 16;
   const EXAMPLE_NAME = /^[A-Za-z0-9_-]{1,64}$/;
+  const RUNNING = 'Running: type into the console';
 
   const editor = document.getElementById('editor');
   const runButton = document.getElementById('run');
@@ -106,6 +107,8 @@
       } else if (message.type === 'text') {
         playground.output += message.text;
         term.write(message.text);
+      } else if (message.type === 'waiting') {
+        setState('running', message.waiting ? 'Waiting for a key' : RUNNING);
       } else if (message.type === 'exit') {
         endWorker();
         setState('finished', 'Finished' + (message.code ? ' (exit code ' + message.code + ')' : ''));
@@ -121,7 +124,7 @@
       setState('failed', 'Failed: ' + (event.message || 'the worker could not start'));
     };
     worker.postMessage({ source: editor.value, name: programName, keyBuffer: keys });
-    setState('running', 'Running: type into the console');
+    setState('running', RUNNING);
     term.focus();
   }
 

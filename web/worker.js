@@ -26,16 +26,23 @@ function makeHost(keyBuffer) {
     },
     key(timeoutMs) {
       const deadline = timeoutMs < 0 ? Infinity : performance.now() + timeoutMs;
+      let waiting = false;
       for (;;) {
         const written = Atomics.load(cells, WRITTEN);
         const read = Atomics.load(cells, READ);
         if (written !== read) {
           const byte = ring[read & mask];
           Atomics.store(cells, READ, (read + 1) | 0);
+          if (waiting) postMessage({ type: 'waiting', waiting: false });
           return byte;
         }
         const left = deadline - performance.now();
         if (left <= 0) return -1;
+        // Only a wait without limit (INPUT, a key wait) is shown on the page.
+        if (left === Infinity && !waiting) {
+          waiting = true;
+          postMessage({ type: 'waiting', waiting: true });
+        }
         Atomics.wait(cells, WRITTEN, written, left === Infinity ? undefined : left);
       }
     },

@@ -150,8 +150,16 @@ async function main() {
       const page = await openPage(browser, `${isolated}?example=${name}`);
       await page.click('#run');
       await waitFor(page, () => playground.state === 'running', null, 'the run to start');
-      for (let i = 0; i < answers; i++) await typeKeys(page, { press: 'Enter' });
+      // Answers left over may end the final key wait early: type only where read.
+      const reads = /\b(input|inkey\$?|sleep|wait|pause|alert)\b/i.test(source);
+      if (reads) {
+        for (let i = 0; i < answers; i++) await typeKeys(page, { press: 'Enter' });
+      }
       await waitForOutput(page, 'Execution complete.');
+      if (!reads) {
+        await waitFor(page, () => document.getElementById('status').textContent ===
+          'Waiting for a key', null, 'the final key wait to show');
+      }
       const output = await page.evaluate(() => playground.output);
       if (!comparable) console.log(`     (${name}: reads INKEY$ or the clock; run to its end only)`);
       if (comparable) {
