@@ -1,10 +1,12 @@
 # `make run` builds a Release binary and runs the tour; `make test` builds and runs
 # every test twice: a normal build and an AddressSanitizer + UBSan build.
+# `make web` builds the browser playground in build-web/ and `make test-web` tests
+# it (emscripten, chromium and npm needed; see docs/playground.md).
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build run test test-normal test-sanitize bench install clean format
+.PHONY: all build run test test-normal test-sanitize bench install clean format web test-web serve-web
 
 all: build
 
@@ -34,10 +36,29 @@ test: test-normal test-sanitize
 bench: build
 	bash bench/run.sh
 
+# The web build: emscripten's tools need Debian's node modules (acorn) on NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+build-web/build.ninja build-web/Makefile: web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S . -B build-web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+web: build-web/$(if $(CMAKE_GEN),build.ninja,Makefile) web/node_modules/.package-lock.json
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+test-web: web build
+	JOBS=$(JOBS) bash web/test/run_scripts.sh build-web
+	node web/test/browser_test.mjs build-web build/mirvel
+
+serve-web: web
+	python3 web/serve.py
+
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
 	install -m 755 build/mirvel $(DESTDIR)$(PREFIX)/bin/mirvel
 	install -m 644 man/mirvel.1 $(DESTDIR)$(PREFIX)/share/man/man1/mirvel.1
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web

@@ -1,11 +1,11 @@
 // FORMAT$'s formatter: round to the pattern's decimals, then pad with zeros.
 #include "numeric/format_number.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "numeric/double_chars.h"
 #include "numeric/number_text.h"
 #include "numeric/scalar_math.h"
 #include "runtime/text.h"
@@ -23,9 +23,8 @@ std::string fixed_text(double v, size_t decimals) {
     int precision = decimals > static_cast<size_t>(std::numeric_limits<int>::max())
                         ? std::numeric_limits<int>::max()
                         : static_cast<int>(decimals);
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                std::chars_format::fixed, precision);
-    buffer.resize(static_cast<size_t>(result.ptr - buffer.data()));
+    char* end = double_chars_fixed(buffer.data(), buffer.data() + buffer.size(), v, precision);
+    buffer.resize(static_cast<size_t>(end - buffer.data()));
     return buffer;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "numeric/double_chars.h"
+
 namespace mirvel {
 namespace {
 
@@ -57,8 +59,7 @@ std::string number_text(double x) {
         return std::to_string(static_cast<int64_t>(x));
     }
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
-    std::string text(buffer, result.ptr);
+    std::string text(buffer, double_chars_general(buffer, buffer + sizeof buffer, x, 16));
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
 }

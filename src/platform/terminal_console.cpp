@@ -7,45 +7,10 @@
 #include <array>
 #include <charconv>
 
+#include "platform/ansi_colours.h"
 #include "platform/terminal_mode.h"
 
 namespace mirvel {
-namespace {
-
-// ANSI colour index of each of the first eight palette colours; the palette puts
-// blue before red where ANSI puts red first. Palette 6 (brown) is ANSI's dark
-// yellow; 8 to 15 are the bright versions of 0 to 7.
-constexpr std::array<int, 8> kAnsiIndex = {
-    0,  // black
-    4,  // blue
-    2,  // green
-    6,  // cyan
-    1,  // red
-    5,  // magenta
-    3,  // brown
-    7,  // white
-};
-constexpr int kSgrForeground = 30;
-constexpr int kSgrBrightForeground = 90;
-constexpr int kSgrBackground = 40;
-constexpr int kSgrBrightBackground = 100;
-
-// Restores the terminal's own colours when output ends.
-constexpr const char* kResetAttributes = "\x1b[0m";
-
-int sgr_code(int colour, int base, int bright_base) {
-    int palette = colour & 15;
-    return (palette < 8 ? base : bright_base) + kAnsiIndex[static_cast<size_t>(palette & 7)];
-}
-
-}  // namespace
-
-int sgr_foreground(int colour) {
-    return sgr_code(colour, kSgrForeground, kSgrBrightForeground);
-}
-int sgr_background(int colour) {
-    return sgr_code(colour, kSgrBackground, kSgrBrightBackground);
-}
 
 TerminalConsole::TerminalConsole(int fd, bool colour) : out_(fd), colour_(colour) {
     refresh_size();
@@ -70,7 +35,7 @@ void TerminalConsole::emit_sgr(int code) {
     char* end = std::to_chars(text.data() + 2, text.data() + text.size() - 1, code).ptr;
     *end++ = 'm';
     out_.append(std::string_view(text.data(), static_cast<size_t>(end - text.data())));
-    out_.set_closing_sequence(kResetAttributes);
+    out_.set_closing_sequence(kAnsiResetAttributes);
 }
 
 void TerminalConsole::set_foreground(int colour) {
@@ -108,7 +73,7 @@ void TerminalConsole::locate(int row, int column) {
 }
 
 void TerminalConsole::clear_screen() {
-    out_.append("\x1b[2J\x1b[H");
+    out_.append(kAnsiClearScreen);
     cursor_.move_to(1, 1);
 }
 

@@ -4,15 +4,12 @@
 
 #include <string_view>
 
+#include "platform/ansi_colours.h"
 #include "platform/console.h"
 #include "platform/cursor_tracker.h"
 #include "platform/output_buffer.h"
 
 namespace mirvel {
-
-// SGR parameters for palette colours 0 to 15 (other numbers use their low four bits).
-int sgr_foreground(int colour);
-int sgr_background(int colour);
 
 class TerminalConsole : public Console {
 public:

@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "numeric/complex.h"
+#include "numeric/double_chars.h"
 #include "numeric/rational.h"
 #include "runtime/text.h"
 
@@ -15,11 +17,15 @@ double number_as_stored_slow(double x) {
     // The 16-digit text number_text writes, read back, on the stack: assigning
     // a fraction in a loop allocates nothing.
     char buffer[32];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 16);
+    char* end = double_chars_general(buffer, buffer + sizeof buffer - 1, x, 16);
+#if defined(__cpp_lib_to_chars)
     double back = x;
-    std::from_chars(buffer, written.ptr, back);
+    std::from_chars(buffer, end, back);
     return back;
+#else
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+#endif
 }
 
 int32_t VariableTable::intern(std::string_view name) {
