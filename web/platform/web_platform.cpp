@@ -67,3 +67,12 @@ Platform make_system_platform() {
 void platform_shutdown() {}
 
 }  // namespace mirvel
+
+// A trace goes to the host's standard error (the node build's stderr, the
+// page's developer console).
+namespace mirvel {
+
+int standard_error_fd() { return 2; }
+bool standard_error_is_terminal() { return false; }
+
+}  // namespace mirvel
