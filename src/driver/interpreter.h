@@ -2,11 +2,14 @@
 // and fuzz targets create a fresh Interpreter per script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "eval/string_builtins.h"
 #include "exec/assignment.h"
 #include "exec/control_flow.h"
 #include "exec/procedures.h"
@@ -91,7 +94,52 @@ public:
     bool exit_requested() const { return exit_requested_; }
     int exit_code() const { return exit_code_; }
 
+    // ---- budgets an embedder may set (fuzz targets, tests); none by default ----
+
+    // The run ends quietly, as after SYSTEM, once this many further statements
+    // have started.
+    void set_statement_budget(uint64_t statements) { statements_left_ = statements; }
+    // Largest array and largest text one script may build, in bytes.
+    void set_memory_budget(size_t bytes);
+    bool statement_budget_spent() const { return statement_budget_spent_; }
+    // Counts one statement about to run; false once the budget is spent.
+    bool spend_statement() {
+        if (statements_left_ == 0) return end_statement_budget();
+        --statements_left_;
+        return true;
+    }
+    // Longest text one operation may build.
+    size_t text_limit() const { return text_limit_; }
+
+    // ---- stack guard ----
+
+    // Left free below the deepest check: room for the work one evaluation step,
+    // statement or call does before it checks again (sanitizer builds have much
+    // larger frames than release ones).
+    static constexpr size_t kStackReserveBytes = size_t{1} << 20;
+    // Measures the calling thread's stack; stack_low() then watches it. Call it
+    // on the thread that tokenizes, parses and runs.
+    void guard_stack_of_this_thread();
+    // True when the stack is nearly used up: recursion must stop with
+    // kOutOfStackMessage instead of going deeper. A single compare.
+    bool stack_low() const {
+        return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stack_limit_;
+    }
+    static constexpr std::string_view kOutOfStackMessage = "Out of stack space";
+    // The stopping error for a low stack; said once per statement list that stops.
+    void stop_out_of_stack() {
+        if (pc != kStopPc) report(kOutOfStackMessage);
+        stop();
+    }
+
 private:
+    bool end_statement_budget();
+
+    uint64_t statements_left_ = std::numeric_limits<uint64_t>::max();
+    bool statement_budget_spent_ = false;
+    size_t text_limit_ = kMaxBuiltTextBytes;
+    uintptr_t stack_limit_ = 0;
+
     Platform platform_;
     bool batch_mode_ = false;
     bool exit_requested_ = false;

@@ -6,6 +6,7 @@
 #include "exec/statements.h"
 #include "lexer/tokenizer.h"
 #include "parser/program_parser.h"
+#include "platform/big_stack.h"
 #include "runtime/value.h"
 
 namespace mirvel {
@@ -33,9 +34,8 @@ void report_abort(Interpreter& interp) {
     interp.set_foreground(kWhite);
 }
 
-}  // namespace
-
-void run_source(Interpreter& interp, std::string_view text) {
+void run_stages(Interpreter& interp, std::string_view text) {
+    interp.guard_stack_of_this_thread();
     interp.remembered_foreground = kWhite;
     interp.remembered_background = kBlack;
     interp.console().set_foreground(kWhite);
@@ -59,6 +59,14 @@ void run_source(Interpreter& interp, std::string_view text) {
         if (interp.exit_requested()) return;
     }
     run_program(interp);
+}
+
+}  // namespace
+
+void run_source(Interpreter& interp, std::string_view text) {
+    // Deep recursion is stopped by the stack guard with a message; the big stack
+    // lets the depth limits be reached before that happens.
+    run_on_big_stack(kRunStackBytes, [&] { run_stages(interp, text); });
 }
 
 }  // namespace mirvel

@@ -117,6 +117,11 @@ Value stopping_error(Interpreter& interp, std::string_view message) {
     return Value{};
 }
 
+Value out_of_stack(Interpreter& interp) {
+    interp.stop_out_of_stack();
+    return Value{};
+}
+
 Value from_rational(Rational r) {
     return Value::of_rational(r.num, r.den);
 }
@@ -254,6 +259,14 @@ bool both_strings(const Value& left, const Value& right) {
     return !left.isNumber && !right.isNumber;
 }
 
+// Joined texts stay within the run's text limit: a doubling loop stops with a
+// message instead of exhausting memory.
+Value joined_text(Interpreter& interp, const Value& left, const Value& right) {
+    if (left.text.size() + right.text.size() > interp.text_limit())
+        return stopping_error(interp, "String too long");
+    return Value::of_string(left.text + right.text);
+}
+
 Value general_operator(Interpreter& interp, OpKind op, const Value& left, const Value& right) {
     const double l = left.number;
     const double r = right.number;
@@ -262,10 +275,10 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
             if (!both_strings(left, right))
                 return stopping_error(interp,
                                       "Type mismatch: '&' operator requires string operands");
-            return Value::of_string(left.text + right.text);
+            return joined_text(interp, left, right);
         case OpKind::Add:
             if (left.isNumber && right.isNumber) return Value::of_number(l + r);
-            if (both_strings(left, right)) return Value::of_string(left.text + right.text);
+            if (both_strings(left, right)) return joined_text(interp, left, right);
             return stopping_error(interp, "Type mismatch: cannot mix number and string with '+'");
         case OpKind::Sub:
             return Value::of_number(l - r);
@@ -348,8 +361,11 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
         case ExprKind::Name:
             return evaluate_name(interp, *node);
         case ExprKind::Operator:
+            // Only operators and calls recurse; the leaves need no stack check.
+            if (interp.stack_low()) return out_of_stack(interp);
             return evaluate_operator(interp, *node);
         case ExprKind::Call:
+            if (interp.stack_low()) return out_of_stack(interp);
             return evaluate_call(interp, *node);
         case ExprKind::Boolean:
             return Value::of_boolean(node->boolean);

@@ -216,6 +216,10 @@ std::optional<Value> compound_element(Interpreter& interp, const AssignStmt& s,
             return std::nullopt;
         }
         std::string text = a->isString ? a->strings[at] : number_text(a->numbers[at]);
+        if (text.size() + value.text.size() > interp.text_limit()) {
+            stop_with(interp, "String too long", "");
+            return std::nullopt;
+        }
         text += value.text;
         return Value::of_string(std::move(text));
     }
@@ -241,6 +245,10 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
             return std::nullopt;
         }
         std::string text = interp.variables.stored(id);
+        if (text.size() + value.text.size() > interp.text_limit()) {
+            stop_with(interp, "String too long", "");
+            return std::nullopt;
+        }
         text += value.text;
         interp.variables.assign_text(id, text);
         return std::nullopt;

@@ -131,6 +131,7 @@ void run_statement_list(Interpreter& interp) {
     const StmtPtr* statements = program.statements.data();
     // The unsigned comparison also ends the list on a negative counter.
     while (static_cast<uint32_t>(interp.pc) < count) {
+        if (!interp.spend_statement()) return;
         const Statement* s = statements[interp.pc].get();
         if (s == nullptr) {
             ++interp.pc;

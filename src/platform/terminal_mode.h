@@ -33,16 +33,20 @@ void flush_stdout();
 // mode. Safe to call more than once.
 void shutdown();
 
+// Async-signal-safe: writes out pending output (and the closing sequence) and
+// puts the terminal back, for a handler about to let the process die.
+void write_out_from_signal();
+
 // Flushes stdout and gives a child process the terminal's original mode; raw mode
 // comes back when the scope ends.
 class CookedModeForChild {
-  public:
+public:
     CookedModeForChild();
     ~CookedModeForChild();
     CookedModeForChild(const CookedModeForChild&) = delete;
     CookedModeForChild& operator=(const CookedModeForChild&) = delete;
 
-  private:
+private:
     int raw_fd_ = -1;
 };
 
