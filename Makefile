@@ -1,10 +1,15 @@
 # `make run` builds a Release binary and runs the tour; `make test` builds and runs
-# every test twice: a normal build and an AddressSanitizer + UBSan build.
+# every test twice: a normal build and an AddressSanitizer + UBSan build. `make fuzz`
+# builds the libFuzzer targets with clang in build-fuzz/; `make fuzz-smoke` runs each
+# for FUZZ_SECONDS.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build run test test-normal test-sanitize bench install clean format
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++
+
+.PHONY: all build run test test-normal test-sanitize fuzz fuzz-smoke bench install clean format
 
 all: build
 
@@ -29,6 +34,17 @@ test-sanitize: build-asan/$(if $(CMAKE_GEN),build.ninja,Makefile)
 
 test: test-normal test-sanitize
 
+build-fuzz/build.ninja build-fuzz/Makefile:
+	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DMIRVEL_FUZZ=ON
+
+fuzz: build-fuzz/$(if $(CMAKE_GEN),build.ninja,Makefile)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_parse fuzz_run
+
+fuzz-smoke: fuzz
+	bash fuzz/run.sh parse $(FUZZ_SECONDS)
+	bash fuzz/run.sh run $(FUZZ_SECONDS)
+
 bench: build
 	bash bench/run.sh
 
@@ -37,4 +53,4 @@ install: build
 	install -m 755 build/mirvel $(DESTDIR)$(PREFIX)/bin/mirvel
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
