@@ -40,13 +40,13 @@ void write_out_from_signal();
 // Flushes stdout and gives a child process the terminal's original mode; raw mode
 // comes back when the scope ends.
 class CookedModeForChild {
-public:
+  public:
     CookedModeForChild();
     ~CookedModeForChild();
     CookedModeForChild(const CookedModeForChild&) = delete;
     CookedModeForChild& operator=(const CookedModeForChild&) = delete;
 
-private:
+  private:
     int raw_fd_ = -1;
 };
 
