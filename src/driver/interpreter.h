@@ -14,6 +14,7 @@
 #include "exec/control_flow.h"
 #include "exec/procedures.h"
 #include "parser/statement.h"
+#include "platform/big_stack.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
 #include "runtime/name_table.h"
@@ -123,7 +124,7 @@ public:
     // True when the stack is nearly used up: recursion must stop with
     // kOutOfStackMessage instead of going deeper. A single compare.
     bool stack_low() const {
-        return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stack_limit_;
+        return current_stack_position() < stack_limit_;
     }
     static constexpr std::string_view kOutOfStackMessage = "Out of stack space";
     // The stopping error for a low stack; said once per statement list that stops.

@@ -22,6 +22,18 @@ inline constexpr size_t kRunStackBytes = size_t{256} << 20;
 // When no thread can be made, `body` runs on the calling thread instead.
 void run_on_big_stack(size_t bytes, const std::function<void()>& body);
 
+// Where the calling function's stack is now: one register read on x86-64, so
+// that a check at every evaluation step costs next to nothing.
+inline uintptr_t current_stack_position() {
+#if defined(__x86_64__)
+    uintptr_t position;
+    asm("mov %%rsp, %0" : "=r"(position));
+    return position;
+#else
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
 // The lowest address of the calling thread's stack (stacks grow down towards
 // it), or 0 when it cannot be found.
 uintptr_t stack_low_end();
