@@ -260,10 +260,13 @@ bool both_strings(const Value& left, const Value& right) {
 }
 
 // Joined texts stay within the run's text limit: a doubling loop stops with a
-// message instead of exhausting memory.
+// message instead of exhausting memory. The empty text lets a string assignment
+// complete quietly.
 Value joined_text(Interpreter& interp, const Value& left, const Value& right) {
-    if (left.text.size() + right.text.size() > interp.text_limit())
-        return stopping_error(interp, "String too long");
+    if (left.text.size() + right.text.size() > interp.text_limit()) {
+        stopping_error(interp, "String too long");
+        return Value::of_string({});
+    }
     return Value::of_string(left.text + right.text);
 }
 
