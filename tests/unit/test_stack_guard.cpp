@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "driver/interpreter.h"
@@ -91,6 +92,14 @@ TEST(StackGuard, DeepNestingInTheParserIsOneSyntaxError) {
     EXPECT_EQ(out.syntax_errors, 1);
     EXPECT_NE(out.output.find("Out of stack space\n"), std::string::npos) << out.output;
     EXPECT_EQ(out.output.find("nested too deeply"), std::string::npos) << out.output;
+}
+
+// Out of memory on the run's thread must reach the entry point's handler.
+TEST(BigStack, ExceptionsReachTheCaller) {
+    EXPECT_THROW(run_on_big_stack(kSmallStack, [] { throw std::bad_alloc(); }), std::bad_alloc);
+    int ran = 0;
+    run_on_big_stack(kSmallStack, [&] { ++ran; });
+    EXPECT_EQ(ran, 1);
 }
 
 }  // namespace
