@@ -121,11 +121,11 @@ public:
     // Measures the calling thread's stack; stack_low() then watches it. Call it
     // on the thread that tokenizes, parses and runs.
     void guard_stack_of_this_thread();
+    // No guard: for when that thread has ended.
+    void unguard_stack() { stack_limit_ = 0; }
     // True when the stack is nearly used up: recursion must stop with
     // kOutOfStackMessage instead of going deeper. A single compare.
-    bool stack_low() const {
-        return current_stack_position() < stack_limit_;
-    }
+    bool stack_low() const { return current_stack_position() < stack_limit_; }
     static constexpr std::string_view kOutOfStackMessage = "Out of stack space";
     // The stopping error for a low stack; said once per statement list that stops.
     void stop_out_of_stack() {

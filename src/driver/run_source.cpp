@@ -67,6 +67,7 @@ void run_source(Interpreter& interp, std::string_view text) {
     // Deep recursion is stopped by the stack guard with a message; the big stack
     // lets the depth limits be reached before that happens.
     run_on_big_stack(kRunStackBytes, [&] { run_stages(interp, text); });
+    interp.unguard_stack();
 }
 
 }  // namespace mirvel
