@@ -38,6 +38,7 @@ void Interpreter::set_memory_budget(size_t bytes) {
 
 bool Interpreter::end_statement_budget() {
     statement_budget_spent_ = true;
+    statements_left_ = 1;  // every later statement is refused as well
     exit_requested_ = true;
     stop();
     return false;

@@ -99,15 +99,17 @@ public:
 
     // The run ends quietly, as after SYSTEM, once this many further statements
     // have started.
-    void set_statement_budget(uint64_t statements) { statements_left_ = statements; }
+    void set_statement_budget(uint64_t statements) {
+        statements_left_ = statements < kNoBudget ? statements + 1 : kNoBudget;
+    }
     // Largest array and largest text one script may build, in bytes.
     void set_memory_budget(size_t bytes);
     bool statement_budget_spent() const { return statement_budget_spent_; }
-    // Counts one statement about to run; false once the budget is spent.
+    // Counts one statement about to run; false once the budget is spent. One
+    // decrement in the run loop: without a budget the count never gets to 0.
     bool spend_statement() {
-        if (statements_left_ == 0) return end_statement_budget();
-        --statements_left_;
-        return true;
+        if (--statements_left_ != 0) return true;
+        return end_statement_budget();
     }
     // Longest text one operation may build.
     size_t text_limit() const { return text_limit_; }
@@ -136,7 +138,9 @@ public:
 private:
     bool end_statement_budget();
 
-    uint64_t statements_left_ = std::numeric_limits<uint64_t>::max();
+    // Statements left plus one; kNoBudget lasts for centuries of statements.
+    static constexpr uint64_t kNoBudget = std::numeric_limits<uint64_t>::max();
+    uint64_t statements_left_ = kNoBudget;
     bool statement_budget_spent_ = false;
     size_t text_limit_ = kMaxBuiltTextBytes;
     uintptr_t stack_limit_ = 0;
