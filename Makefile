@@ -1,12 +1,16 @@
 # `make run` builds a Release binary and runs the tour; `make test` builds and runs
-# every test twice: a normal build and an AddressSanitizer + UBSan build.
-# `make web` builds the browser playground in build-web/ and `make test-web` tests
-# it (emscripten, chromium and npm needed; see docs/playground.md).
+# every test twice: a normal build and an AddressSanitizer + UBSan build. `make fuzz`
+# builds the libFuzzer targets with clang in build-fuzz/; `make fuzz-smoke` runs each
+# for FUZZ_SECONDS. `make web` builds the browser playground in build-web/ and
+# `make test-web` tests it (emscripten, chromium and npm needed; see docs/playground.md).
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build run test test-normal test-sanitize bench install clean format web test-web serve-web
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++
+
+.PHONY: all build run test test-normal test-sanitize fuzz fuzz-smoke bench install clean format web test-web serve-web
 
 all: build
 
@@ -32,6 +36,17 @@ test-sanitize: build-asan/$(if $(CMAKE_GEN),build.ninja,Makefile)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-normal test-sanitize
+
+build-fuzz/build.ninja build-fuzz/Makefile:
+	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DMIRVEL_FUZZ=ON
+
+fuzz: build-fuzz/$(if $(CMAKE_GEN),build.ninja,Makefile)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_parse fuzz_run
+
+fuzz-smoke: fuzz
+	bash fuzz/run.sh parse $(FUZZ_SECONDS)
+	bash fuzz/run.sh run $(FUZZ_SECONDS)
 
 bench: build
 	bash bench/run.sh
@@ -61,4 +76,4 @@ install: build
 	install -m 644 man/mirvel.1 $(DESTDIR)$(PREFIX)/share/man/man1/mirvel.1
 
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz

@@ -6,17 +6,22 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/source_map.h"
+#include "eval/string_builtins.h"
 #include "exec/assignment.h"
 #include "exec/control_flow.h"
 #include "exec/procedures.h"
 #include "files/channel_table.h"
 #include "parser/statement.h"
 #include "platform/output_buffer.h"
+#include "platform/big_stack.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
 #include "runtime/dictionaries.h"
@@ -153,7 +158,56 @@ public:
     bool exit_requested() const { return exit_requested_; }
     int exit_code() const { return exit_code_; }
 
+    // ---- budgets an embedder may set (fuzz targets, tests); none by default ----
+
+    // The run ends quietly, as after SYSTEM, once this many further statements
+    // have started.
+    void set_statement_budget(uint64_t statements) {
+        statements_left_ = statements < kNoBudget ? statements + 1 : kNoBudget;
+    }
+    // Largest array and largest text one script may build, in bytes.
+    void set_memory_budget(size_t bytes);
+    bool statement_budget_spent() const { return statement_budget_spent_; }
+    // Counts one statement about to run; false once the budget is spent. One
+    // decrement in the run loop: without a budget the count never gets to 0.
+    bool spend_statement() {
+        if (--statements_left_ != 0) return true;
+        return end_statement_budget();
+    }
+    // Longest text one operation may build.
+    size_t text_limit() const { return text_limit_; }
+
+    // ---- stack guard ----
+
+    // Left free below the deepest check: room for the work one evaluation step,
+    // statement or call does before it checks again (sanitizer builds have much
+    // larger frames than release ones).
+    static constexpr size_t kStackReserveBytes = size_t{1} << 20;
+    // Measures the calling thread's stack; stack_low() then watches it. Call it
+    // on the thread that tokenizes, parses and runs.
+    void guard_stack_of_this_thread();
+    // No guard: for when that thread has ended.
+    void unguard_stack() { stack_limit_ = 0; }
+    // True when the stack is nearly used up: recursion must stop with
+    // kOutOfStackMessage instead of going deeper. A single compare.
+    bool stack_low() const { return current_stack_position() < stack_limit_; }
+    static constexpr std::string_view kOutOfStackMessage = "Out of stack space";
+    // The stopping error for a low stack; said once per statement list that stops.
+    void stop_out_of_stack() {
+        if (pc != kStopPc) report(kOutOfStackMessage);
+        stop();
+    }
+
 private:
+    bool end_statement_budget();
+
+    // Statements left plus one; kNoBudget lasts for centuries of statements.
+    static constexpr uint64_t kNoBudget = std::numeric_limits<uint64_t>::max();
+    uint64_t statements_left_ = kNoBudget;
+    bool statement_budget_spent_ = false;
+    size_t text_limit_ = kMaxBuiltTextBytes;
+    uintptr_t stack_limit_ = 0;
+
     Platform platform_;
     bool batch_mode_ = false;
     bool show_locations_ = false;

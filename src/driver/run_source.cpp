@@ -8,6 +8,7 @@
 #include "exec/statements.h"
 #include "lexer/tokenizer.h"
 #include "parser/program_parser.h"
+#include "platform/big_stack.h"
 #include "runtime/value.h"
 
 namespace mirvel {
@@ -50,10 +51,8 @@ struct ChannelsClosedAtEnd {
     }
 };
 
-}  // namespace
-
-void run_source(Interpreter& interp, std::string_view text) {
-    const ChannelsClosedAtEnd closing{interp};
+void run_stages(Interpreter& interp, std::string_view text) {
+    interp.guard_stack_of_this_thread();
     interp.remembered_foreground = kWhite;
     interp.remembered_background = kBlack;
     interp.console().set_foreground(kWhite);
@@ -80,7 +79,8 @@ void run_source(Interpreter& interp, std::string_view text) {
     run_program(interp);
 }
 
-int32_t check_source(Interpreter& interp, std::string_view text) {
+int32_t check_stages(Interpreter& interp, std::string_view text) {
+    interp.guard_stack_of_this_thread();
     TokenizeNotes notes;
     TokenList tokens = tokenize(text, &notes);
     if (notes.unterminated_string_line > 0) {
@@ -90,6 +90,23 @@ int32_t check_source(Interpreter& interp, std::string_view text) {
     create_run_tables(interp);
     parse_program(tokens, interp);
     return interp.syntax_errors;
+}
+
+}  // namespace
+
+void run_source(Interpreter& interp, std::string_view text) {
+    const ChannelsClosedAtEnd closing{interp};
+    // Deep recursion is stopped by the stack guard with a message; the big stack
+    // lets the depth limits be reached before that happens.
+    run_on_big_stack(kRunStackBytes, [&] { run_stages(interp, text); });
+    interp.unguard_stack();
+}
+
+int32_t check_source(Interpreter& interp, std::string_view text) {
+    int32_t errors = 0;
+    run_on_big_stack(kRunStackBytes, [&] { errors = check_stages(interp, text); });
+    interp.unguard_stack();
+    return errors;
 }
 
 }  // namespace mirvel

@@ -149,6 +149,11 @@ std::string_view rational_operation(OpKind op) {
     return {};
 }
 
+Value out_of_stack(Interpreter& interp) {
+    interp.stop_out_of_stack();
+    return Value{};
+}
+
 // An operand as an exact fraction; a plain one too large for 64 bits has none.
 std::optional<Rational> as_rational(const Value& v) {
     if (v.isRational) return Rational{v.ratNum, v.ratDen};
@@ -328,6 +333,17 @@ bool both_strings(const Value& left, const Value& right) {
     return !left.isNumber && !right.isNumber;
 }
 
+// Joined texts stay within the run's text limit: a doubling loop stops with a
+// message instead of exhausting memory. The empty text lets a string assignment
+// complete quietly.
+Value joined_text(Interpreter& interp, const Value& left, const Value& right) {
+    if (left.text.size() + right.text.size() > interp.text_limit()) {
+        stopping_error(interp, "String too long");
+        return Value::of_string({});
+    }
+    return Value::of_string(left.text + right.text);
+}
+
 Value general_operator(Interpreter& interp, OpKind op, const Value& left, const Value& right) {
     const double l = left.number;
     const double r = right.number;
@@ -336,10 +352,10 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
             if (!both_strings(left, right))
                 return stopping_error(interp,
                                       "Type mismatch: '&' operator requires string operands");
-            return Value::of_string(left.text + right.text);
+            return joined_text(interp, left, right);
         case OpKind::Add:
             if (left.isNumber && right.isNumber) return Value::of_number(l + r);
-            if (both_strings(left, right)) return Value::of_string(left.text + right.text);
+            if (both_strings(left, right)) return joined_text(interp, left, right);
             return stopping_error(interp, "Type mismatch: cannot mix number and string with '+'");
         case OpKind::Sub:
             return Value::of_number(l - r);
@@ -669,8 +685,11 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     Value left = evaluate(interp, node.left.get());
     const Value right = evaluate(interp, node.right.get());
     if (!left.isNumber && (node.op == OpKind::Concat || node.op == OpKind::Add) &&
-        plain_string(left) && plain_string(right))
+        plain_string(left) && plain_string(right)) {
+        if (left.text.size() + right.text.size() > interp.text_limit())
+            return joined_text(interp, left, right);  // the message and the empty text
         return join_texts(std::move(left), right);
+    }
     return apply_operator(interp, node.op, left, right);
 }
 
@@ -700,8 +719,11 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
         case ExprKind::Name:
             return evaluate_name(interp, *node);
         case ExprKind::Operator:
+            // Only operators and calls recurse; the leaves need no stack check.
+            if (interp.stack_low()) return out_of_stack(interp);
             return evaluate_operator(interp, *node);
         case ExprKind::Call:
+            if (interp.stack_low()) return out_of_stack(interp);
             return evaluate_call(interp, *node);
         case ExprKind::Boolean:
             return Value::of_boolean(node->boolean);

@@ -220,7 +220,7 @@ Value digits(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     }
     const int32_t width = integer_argument_or(args, 1, 0);
     if (width <= 0) return Value::of_string(std::move(text));
-    if (static_cast<size_t>(width) > kMaxBuiltTextBytes) {
+    if (static_cast<size_t>(width) > interp.text_limit()) {
         interp.report("String too long in " + upper_name(id));
         return empty_text();
     }

@@ -55,7 +55,7 @@ std::string upper_name(BuiltinId id) {
 
 // Whether a result of `bytes` may be built; reports when it may not.
 bool fits(Interpreter& interp, BuiltinId id, uint64_t bytes) {
-    if (bytes <= kMaxBuiltTextBytes) return true;
+    if (bytes <= interp.text_limit()) return true;
     interp.report("String too long in " + upper_name(id));
     return false;
 }

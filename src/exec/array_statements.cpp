@@ -176,12 +176,7 @@ public:
         const double ky = a_.numbers[at(y)];
         return descending ? kx < ky : kx > ky;
     }
-    bool has_nan(int64_t first, int64_t last) const {
-        if (a_.isString) return false;
-        for (int64_t r = first; r <= last; ++r)
-            if (std::isnan(a_.numbers[at(r)])) return true;
-        return false;
-    }
+    bool is_nan(int64_t row) const { return !a_.isString && std::isnan(a_.numbers[at(row)]); }
 
 private:
     const ArrayRecord& a_;
@@ -189,23 +184,24 @@ private:
     int64_t column_;
 };
 
-// The order of rows first..last after sorting. The exchange sort that moves a
-// row only past a strictly greater (or smaller) key gives the one stable order,
-// which a stable sort reaches faster; NaN keys compare false both ways, so with
-// them present the exchange sort itself is run to give the same order.
+// The order of rows first..last after sorting: the order of the exchange sort
+// that moves a row only past a strictly greater (or smaller) key, which is the
+// one stable order. A NaN key compares false both ways, so that exchange sort
+// never moves a row past a NaN: NaN rows keep their places and each run of rows
+// between them is sorted on its own. Sorting the runs gives the same order in
+// O(n log n).
 std::vector<int64_t> sorted_rows(const RowKeys& keys, int64_t first, int64_t last,
                                  bool descending) {
     std::vector<int64_t> order(static_cast<size_t>(last - first + 1));
     std::iota(order.begin(), order.end(), first);
-    if (!keys.has_nan(first, last)) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int64_t x, int64_t y) { return keys.after(y, x, descending); });
-        return order;
+    const auto goes_before = [&](int64_t x, int64_t y) { return keys.after(y, x, descending); };
+    auto run_start = order.begin();
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        if (!keys.is_nan(*it)) continue;
+        std::stable_sort(run_start, it, goes_before);
+        run_start = it + 1;
     }
-    const size_t n = order.size();
-    for (size_t pass = 0; pass + 1 < n; ++pass)
-        for (size_t j = 0; j + 1 < n - pass; ++j)
-            if (keys.after(order[j], order[j + 1], descending)) std::swap(order[j], order[j + 1]);
+    std::stable_sort(run_start, order.end(), goes_before);
     return order;
 }
 

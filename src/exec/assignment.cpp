@@ -269,6 +269,14 @@ bool append_in_place(Interpreter& interp, const AssignStmt& s, std::string_view 
         for (size_t j = 0; j < static_cast<size_t>(count); ++j) joined.text += pieces[j].text;
         return store_scalar(interp, s.target, name, std::move(joined));
     }
+    const std::string* current = interp.variables.text_view(id);
+    size_t length = current != nullptr ? current->size() : interp.variables.stored(id).size();
+    for (size_t j = 0; j < static_cast<size_t>(count); ++j) length += pieces[j].text.size();
+    if (length > interp.text_limit()) {
+        // As the joining operators do: the message, and the empty text stored.
+        stop_with(interp, "String too long", "");
+        return store_scalar(interp, s.target, name, Value::of_string({}));
+    }
     for (size_t j = 0; j < static_cast<size_t>(count); ++j)
         interp.variables.append_text(id, pieces[j].text);
     return false;
@@ -302,6 +310,10 @@ std::optional<Value> compound_element(Interpreter& interp, const AssignStmt& s,
             return std::nullopt;
         }
         std::string text = a->isString ? a->strings[at] : number_text(a->numbers[at]);
+        if (text.size() + value.text.size() > interp.text_limit()) {
+            stop_with(interp, "String too long", "");
+            return std::nullopt;
+        }
         text += value.text;
         return Value::of_string(std::move(text));
     }
@@ -324,6 +336,12 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
     if (is_concatenation(op, string_target)) {
         if (!string_target || value.isNumber) {
             type_mismatch(interp, s, name);
+            return std::nullopt;
+        }
+        const std::string* current = interp.variables.text_view(id);
+        const size_t length = current != nullptr ? current->size() : interp.variables.stored(id).size();
+        if (length + value.text.size() > interp.text_limit()) {
+            stop_with(interp, "String too long", "");
             return std::nullopt;
         }
         interp.variables.append_text(id, value.text);

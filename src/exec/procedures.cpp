@@ -97,6 +97,10 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
                          std::to_string(kMaxCallDepth) + ")");
         return result;
     }
+    if (interp.stack_low()) {
+        interp.stop_out_of_stack();
+        return result;
+    }
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
     const int32_t level = interp.call_depth++;
     CallFrame& frame = interp.frames.at(level);

@@ -135,6 +135,7 @@ void run_statement_list(Interpreter& interp) {
     while (static_cast<uint32_t>(interp.pc) < count) {
         // Ctrl+C and friends are noticed between statements, never inside one.
         if (interrupt::pending_signal() != 0 && end_run_if_interrupted(interp)) return;
+        if (!interp.spend_statement()) return;
         const Statement* s = statements[interp.pc].get();
         if (s == nullptr) {
             ++interp.pc;

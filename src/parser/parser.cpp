@@ -227,6 +227,10 @@ bool Parser::enter_expression() {
         overflow("Expression nested too deeply");
         return false;
     }
+    if (interp.stack_low()) {
+        overflow(Interpreter::kOutOfStackMessage);
+        return false;
+    }
     ++expression_depth_;
     return true;
 }
@@ -235,6 +239,10 @@ bool Parser::enter_statement() {
     if (abandoned_) return false;
     if (statement_depth_ >= kMaxStatementDepth) {
         overflow("Statement nested too deeply");
+        return false;
+    }
+    if (interp.stack_low()) {
+        overflow(Interpreter::kOutOfStackMessage);
         return false;
     }
     ++statement_depth_;

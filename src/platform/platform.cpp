@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
+#include "platform/fatal_signals.h"
 #include "platform/terminal_mode.h"
 
 namespace mirvel {
 
 Platform make_system_platform() {
     terminal_mode::install_exit_hooks();
+    fatal_signals::install();
     Platform platform;
     platform.console = make_stdout_console();
     platform.keyboard = make_stdin_keyboard(*platform.console);

@@ -156,6 +156,11 @@ void shutdown() {
     leave_raw_mode();
 }
 
+void write_out_from_signal() {
+    if (OutputBuffer* out = saved.stdout_buffer.load()) out->flush_from_signal(true);
+    restore_original_mode();
+}
+
 CookedModeForChild::CookedModeForChild() {
     flush_stdout();
     if (raw_mode_active()) {

@@ -36,6 +36,9 @@ void shutdown();
 // Async-signal-safe: writes out pending console output, puts the terminal back
 // and ends the process by `signal` with its default action.
 void die_of_signal(int signal);
+// Async-signal-safe: writes out pending output (and the closing sequence) and
+// puts the terminal back, for a handler about to let the process die.
+void write_out_from_signal();
 
 // Flushes stdout and gives a child process the terminal's original mode; raw mode
 // comes back when the scope ends.

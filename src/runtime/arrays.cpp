@@ -88,7 +88,9 @@ ArrayRecord* ArrayTable::find_array_fixed_slow(const std::string& name) {
 }
 
 bool ArrayTable::too_large(Reporter& reporter, std::string_view name, int64_t elements) const {
-    if (elements <= kMaxArrayElements) return false;
+    const bool is_string = !name.empty() && name.back() == '$';
+    const int64_t element_bytes = is_string ? sizeof(std::string) : sizeof(double);
+    if (elements <= kMaxArrayElements && elements <= max_array_bytes_ / element_bytes) return false;
     reporter.report("Array too large: " + std::string(name));
     return true;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,10 @@ public:
     // a caller holding a record across an evaluation can tell it must look again.
     uint64_t generation() const { return generation_; }
 
+    // Caps the storage one array may take (on top of kMaxArrayElements); an
+    // embedder's memory budget. Kept across clear().
+    void set_max_array_bytes(int64_t bytes) { max_array_bytes_ = bytes; }
+
 private:
     // Remembers where a name was last found, keyed by the address of the
     // caller's name text (a statement's or expression node's string, which
@@ -138,6 +143,7 @@ private:
     std::array<FixedSlot, kCacheSlots> fixed_{};
     uint64_t generation_ = 0;
     uint64_t removals_ = 0;  // records removed so far (ERASE, clear): positions shift
+    int64_t max_array_bytes_ = std::numeric_limits<int64_t>::max();
 };
 
 // Storage of `count` zero-filled elements of the array's kind.

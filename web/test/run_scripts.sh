@@ -9,7 +9,7 @@ runner="$build/node/mirvel-node"
 # run_script.sh runs one command: this wrapper is it.
 cat >"$runner" <<WRAP
 #!/bin/sh
-exec node --no-experimental-fetch "$build/node/mirvel-node.js" "\$@"
+exec node --no-experimental-fetch --stack-size=7000 "$build/node/mirvel-node.js" "\$@"
 WRAP
 chmod +x "$runner"
 
