@@ -413,21 +413,24 @@ bool is_comparison(OpKind op) {
            op == OpKind::Le || op == OpKind::Ge;
 }
 
-// The comparison operators on two texts, as the general path orders strings.
-bool compare_texts(OpKind op, const std::string& a, const std::string& b) {
+// The comparison operators on two values of one ordered kind: doubles as IEEE
+// orders them (a NaN is unordered), texts by their bytes as the general path
+// orders strings. False for every other operator.
+template <class T>
+bool compare_ordered(OpKind op, const T& l, const T& r) {
     switch (op) {
         case OpKind::Eq:
-            return a == b;
+            return l == r;
         case OpKind::Ne:
-            return a != b;
+            return l != r;
         case OpKind::Lt:
-            return a.compare(b) < 0;
+            return l < r;
         case OpKind::Gt:
-            return a.compare(b) > 0;
+            return l > r;
         case OpKind::Le:
-            return a.compare(b) <= 0;
+            return l <= r;
         case OpKind::Ge:
-            return a.compare(b) >= 0;
+            return l >= r;
         case OpKind::Or:
         case OpKind::Xor:
         case OpKind::And:
@@ -444,6 +447,7 @@ bool compare_texts(OpKind op, const std::string& a, const std::string& b) {
     }
     return false;
 }
+
 
 // A cheap first test for compare_string_variable: a "$" name.
 bool names_string_variable(const ExprNode* node) {
@@ -486,7 +490,7 @@ bool names_string_variable(const ExprNode* node) {
         if (in_place[i]) texts[i] = interp.variables.text_view(sides[i]->var_id);
     }
     if (texts[0] != nullptr && texts[1] != nullptr)
-        return Value::of_boolean(compare_texts(node.op, *texts[0], *texts[1]));
+        return Value::of_boolean(compare_ordered(node.op, *texts[0], *texts[1]));
     // A variable whose text must be made, or a side that is not a plain string.
     Value values[2];
     for (int i = 0; i < 2; ++i) {
@@ -624,36 +628,6 @@ double numeric_value(Interpreter& interp, const ExprNode& node) {
     return 0.0;
 }
 
-bool compare_numbers(OpKind op, double l, double r) {
-    switch (op) {
-        case OpKind::Eq:
-            return l == r;
-        case OpKind::Ne:
-            return l != r;
-        case OpKind::Lt:
-            return l < r;
-        case OpKind::Gt:
-            return l > r;
-        case OpKind::Le:
-            return l <= r;
-        case OpKind::Ge:
-            return l >= r;
-        case OpKind::Or:
-        case OpKind::Xor:
-        case OpKind::And:
-        case OpKind::Not:
-        case OpKind::Concat:
-        case OpKind::Add:
-        case OpKind::Sub:
-        case OpKind::Mul:
-        case OpKind::Div:
-        case OpKind::IntDiv:
-        case OpKind::Mod:
-        case OpKind::Pow:
-            break;
-    }
-    return false;
-}
 
 // The operator node on doubles when its operands allow it; nullopt otherwise.
 std::optional<Value> evaluate_numeric(Interpreter& interp, const ExprNode& node) {
@@ -667,7 +641,7 @@ std::optional<Value> evaluate_numeric(Interpreter& interp, const ExprNode& node)
         return std::nullopt;
     const double l = numeric_operand(interp, *node.left);
     const double r = numeric_operand(interp, *node.right);
-    return Value::of_boolean(compare_numbers(node.op, l, r));
+    return Value::of_boolean(compare_ordered(node.op, l, r));
 }
 
 // Both operands are always evaluated: AND and OR do not short-circuit.

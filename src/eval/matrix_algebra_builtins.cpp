@@ -15,10 +15,6 @@ namespace {
 using Shape = OperandShape;
 using Dest = DestinationShape;
 
-Value result_of(bool success) {
-    return Value::of_number(success ? 1.0 : 0.0);
-}
-
 // A numeric matrix operand, reporting `invalid` otherwise.
 std::optional<MatrixOperand> matrix_argument(Interpreter& interp, const CallArgs& args,
                                              int32_t index, const char* invalid) {

@@ -20,10 +20,6 @@ namespace {
 using Shape = OperandShape;
 using Dest = DestinationShape;
 
-Value result_of(bool success) {
-    return Value::of_number(success ? 1.0 : 0.0);
-}
-
 std::vector<double> copy_values(const MatrixOperand& a) {
     return {a.values().begin(), a.values().end()};
 }

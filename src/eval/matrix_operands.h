@@ -79,4 +79,9 @@ bool store_destination(Interpreter& interp, std::string_view name, DestinationSh
 // The object name of an argument (evaluated now for the fourth and later).
 std::string matrix_name(Interpreter& interp, const CallArgs& args, int32_t index);
 
+// What an mx function that fills a destination yields: 1 when it worked, else 0.
+inline Value result_of(bool success) {
+    return Value::of_number(success ? 1.0 : 0.0);
+}
+
 }  // namespace mirvel
