@@ -482,11 +482,16 @@ bool names_string_variable(const ExprNode* node) {
 // ---- numeric subtrees on plain doubles ----
 //
 // A subtree made only of number literals, fixed numeric constants, numeric
-// variables that hold a plain number or a boolean, and arithmetic operators is
-// evaluated on doubles, without a Value per node. It is checked first and then
-// computed, so the check can fail without anything having happened; the
-// computation uses the general path's formulas (and its \ and MOD, messages
-// included), so the numbers are exactly those the general path gives.
+// variables, arithmetic operators and element reads of arrays (its shape,
+// decided once per node) is computed on doubles, without a Value per node,
+// whenever its variables hold plain numbers or booleans and its arrays are
+// numeric. Such a subtree has no effects, so the computation simply gives up
+// (false) on anything the general path would treat otherwise: a variable
+// holding a text, rational or complex value, a missing or string array, a
+// subscript out of range, or a zero divisor of \ or MOD (whose message the
+// general path gives). The general path then evaluates the tree from the
+// start, exactly as if the attempt had not been made. The formulas are the
+// general path's, so the numbers are exactly those it gives.
 
 bool is_arithmetic(OpKind op) {
     return op == OpKind::Add || op == OpKind::Sub || op == OpKind::Mul || op == OpKind::Div ||
@@ -505,93 +510,147 @@ bool numeric_names_are_plain(const Interpreter& interp) {
     return interp.type_instances.used() == 0 && interp.string_decls.used() == 0;
 }
 
-bool is_numeric_name(const Interpreter& interp, const ExprNode& node) {
-    if (node.constant != ConstantId::None) return is_fixed_number(node.constant);
-    if (node.string_name || node.var_id < 0) return false;
-    const VariableCell::Kind kind = interp.variables.cell(node.var_id).kind;
-    return kind == VariableCell::Kind::Number || kind == VariableCell::Kind::Boolean ||
-           kind == VariableCell::Kind::Empty;
-}
+bool has_numeric_shape(const Interpreter& interp, const ExprNode* node);
 
-bool is_numeric_tree(const Interpreter& interp, const ExprNode* node);
-
-// Leaves are tested here, without a call: most operands are leaves.
-inline bool is_numeric_operand(const Interpreter& interp, const ExprNode* node) {
-    if (node == nullptr) return false;
-    if (node->kind == ExprKind::Number) return true;
-    if (node->kind == ExprKind::Name) return is_numeric_name(interp, *node);
-    return is_numeric_tree(interp, node);
-}
-
-bool is_numeric_tree(const Interpreter& interp, const ExprNode* node) {
-    if (node == nullptr) return false;
-    switch (node->kind) {
+ExprNode::Shape decide_shape(const Interpreter& interp, const ExprNode& node) {
+    bool numeric = false;
+    switch (node.kind) {
         case ExprKind::Number:
-            return true;
+            numeric = true;
+            break;
         case ExprKind::Name:
-            return is_numeric_name(interp, *node);
+            numeric = node.constant != ConstantId::None ? is_fixed_number(node.constant)
+                                                        : !node.string_name && node.var_id >= 0;
+            break;
         case ExprKind::Operator:
-            return is_arithmetic(node->op) && is_numeric_operand(interp, node->left.get()) &&
-                   is_numeric_operand(interp, node->right.get());
-        case ExprKind::String:
+            numeric = is_arithmetic(node.op) && has_numeric_shape(interp, node.left.get()) &&
+                      has_numeric_shape(interp, node.right.get());
+            break;
         case ExprKind::Call:
+            // An element read: no built-in, no FUNCTION, one or two subscripts.
+            numeric = node.builtin < 0 && !node.args.empty() && node.args.size() <= 2 &&
+                      has_numeric_shape(interp, node.args[0].get()) &&
+                      (node.args.size() == 1 || has_numeric_shape(interp, node.args[1].get())) &&
+                      !names_user_function(interp, node);
+            break;
+        case ExprKind::String:
         case ExprKind::Boolean:
         case ExprKind::Imaginary:
         case ExprKind::Rational:
+            break;
+    }
+    return numeric ? ExprNode::Shape::Numeric : ExprNode::Shape::Other;
+}
+
+inline bool has_numeric_shape(const Interpreter& interp, const ExprNode* node) {
+    if (node == nullptr) return false;
+    if (node->numeric_shape == ExprNode::Shape::Unknown)
+        node->numeric_shape = decide_shape(interp, *node);
+    return node->numeric_shape == ExprNode::Shape::Numeric;
+}
+
+bool compute_number(Interpreter& interp, const ExprNode& node, double& out);
+
+// A variable's number when it holds a plain number or a boolean (read as 1 or 0).
+inline bool variable_number(const Interpreter& interp, const ExprNode& node, double& out) {
+    const VariableCell& cell = interp.variables.cell(node.var_id);
+    switch (cell.kind) {
+        case VariableCell::Kind::Empty:
+            out = 0.0;
+            return true;
+        case VariableCell::Kind::Number:
+        case VariableCell::Kind::Boolean:
+            out = cell.number;
+            return true;
+        case VariableCell::Kind::Text:
+        case VariableCell::Kind::Rational:
+        case VariableCell::Kind::Complex:
             return false;
     }
     return false;
 }
 
-double numeric_value(Interpreter& interp, const ExprNode& node);
-
 // Leaves are read here, without a call: most operands are leaves.
-inline double numeric_operand(Interpreter& interp, const ExprNode& node) {
-    if (node.kind == ExprKind::Number) return node.number;
-    if (node.kind == ExprKind::Name && node.constant == ConstantId::None) {
-        const VariableCell& cell = interp.variables.cell(node.var_id);
-        return cell.kind == VariableCell::Kind::Empty ? 0.0 : cell.number;
+inline bool compute_operand(Interpreter& interp, const ExprNode& node, double& out) {
+    if (node.kind == ExprKind::Number) {
+        out = node.number;
+        return true;
     }
-    return numeric_value(interp, node);
+    if (node.kind == ExprKind::Name && node.constant == ConstantId::None)
+        return variable_number(interp, node, out);
+    return compute_number(interp, node, out);
 }
 
-// The number of a tree is_numeric_tree accepted.
-double numeric_value(Interpreter& interp, const ExprNode& node) {
+// Element (i [, j]) of a numeric array.
+bool compute_element(Interpreter& interp, const ExprNode& node, double& out) {
+    double i = 0.0;
+    double j = 0.0;
+    if (!compute_operand(interp, *node.args[0], i)) return false;
+    const auto argc = static_cast<int32_t>(node.args.size());
+    if (argc == 2 && !compute_operand(interp, *node.args[1], j)) return false;
+    const ArrayRecord* a =
+        interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
+    if (a == nullptr || a->isString || a->dims != argc) return false;
+    const int64_t pos = a->position_of(subscript_of(i), true, subscript_of(j));
+    if (pos < 0) return false;
+    out = a->numbers[static_cast<size_t>(pos)];
+    return true;
+}
+
+// A whole-number operand of \ and MOD, as integer_divide takes it.
+bool compute_integer_division(double l, double r, bool remainder, double& out) {
+    const double divisor = whole_operand(r);
+    if (divisor == 0) return false;
+    out = integer_result(whole_operand(l), divisor, remainder) + 0.0;
+    return true;
+}
+
+// The number of a tree of numeric shape.
+bool compute_number(Interpreter& interp, const ExprNode& node, double& out) {
     switch (node.kind) {
         case ExprKind::Number:
-            return node.number;
-        case ExprKind::Name: {
-            if (node.constant != ConstantId::None)
-                return constant_value(interp, node.constant)->number;
-            const VariableCell& cell = interp.variables.cell(node.var_id);
-            return cell.kind == VariableCell::Kind::Empty ? 0.0 : cell.number;
-        }
+            out = node.number;
+            return true;
+        case ExprKind::Name:
+            if (node.constant != ConstantId::None) {
+                out = constant_value(interp, node.constant)->number;
+                return true;
+            }
+            return variable_number(interp, node, out);
+        case ExprKind::Call:
+            return compute_element(interp, node, out);
         case ExprKind::Operator:
             break;
         case ExprKind::String:
-        case ExprKind::Call:
         case ExprKind::Boolean:
         case ExprKind::Imaginary:
         case ExprKind::Rational:
-            return 0.0;
+            return false;
     }
-    const double l = numeric_operand(interp, *node.left);
-    const double r = numeric_operand(interp, *node.right);
+    double l = 0.0;
+    double r = 0.0;
+    if (!compute_operand(interp, *node.left, l) || !compute_operand(interp, *node.right, r))
+        return false;
     switch (node.op) {
         case OpKind::Add:
-            return l + r;
+            out = l + r;
+            return true;
         case OpKind::Sub:
-            return l - r;
+            out = l - r;
+            return true;
         case OpKind::Mul:
-            return l * r;
+            out = l * r;
+            return true;
         case OpKind::Div:
-            return r == 0 || std::isnan(r) ? 0.0 : l / r;
+            out = r == 0 || std::isnan(r) ? 0.0 : l / r;
+            return true;
         case OpKind::Pow:
-            return std::pow(l, r);
+            out = std::pow(l, r);
+            return true;
         case OpKind::IntDiv:
-            return integer_divide(interp, l, r, false).number;
+            return compute_integer_division(l, r, false, out);
         case OpKind::Mod:
-            return integer_divide(interp, l, r, true).number;
+            return compute_integer_division(l, r, true, out);
         case OpKind::Or:
         case OpKind::Xor:
         case OpKind::And:
@@ -605,7 +664,7 @@ double numeric_value(Interpreter& interp, const ExprNode& node) {
         case OpKind::Concat:
             break;
     }
-    return 0.0;
+    return false;
 }
 
 bool compare_numbers(OpKind op, double l, double r) {
@@ -639,19 +698,18 @@ bool compare_numbers(OpKind op, double l, double r) {
     return false;
 }
 
-// The operator node on doubles when its operands allow it; nullopt otherwise.
-std::optional<Value> evaluate_numeric(Interpreter& interp, const ExprNode& node) {
-    if (!numeric_names_are_plain(interp)) return std::nullopt;
-    if (is_arithmetic(node.op)) {
-        if (!is_numeric_tree(interp, &node)) return std::nullopt;
-        return Value::of_number(numeric_value(interp, node));
-    }
-    if (!is_numeric_operand(interp, node.left.get()) ||
-        !is_numeric_operand(interp, node.right.get()))
-        return std::nullopt;
-    const double l = numeric_operand(interp, *node.left);
-    const double r = numeric_operand(interp, *node.right);
-    return Value::of_boolean(compare_numbers(node.op, l, r));
+// A comparison of two numeric-shaped operands on doubles; false when the
+// general path must evaluate it.
+bool compare_on_doubles(Interpreter& interp, const ExprNode& node, bool& truth) {
+    if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node.left.get()) ||
+        !has_numeric_shape(interp, node.right.get()))
+        return false;
+    double l = 0.0;
+    double r = 0.0;
+    if (!compute_operand(interp, *node.left, l) || !compute_operand(interp, *node.right, r))
+        return false;
+    truth = compare_numbers(node.op, l, r);
+    return true;
 }
 
 // Both operands are always evaluated: AND and OR do not short-circuit.
@@ -659,8 +717,12 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     if (node.op == OpKind::Not) {
         return Value::of_boolean(!operator_truth(evaluate(interp, node.right.get())));
     }
-    if (is_arithmetic(node.op) || is_comparison(node.op)) {
-        if (auto v = evaluate_numeric(interp, node)) return *std::move(v);
+    if (is_arithmetic(node.op)) {
+        double x = 0.0;
+        if (evaluate_plain_number(interp, &node, x)) return Value::of_number(x);
+    } else if (is_comparison(node.op)) {
+        bool truth = false;
+        if (compare_on_doubles(interp, node, truth)) return Value::of_boolean(truth);
     }
     if (is_comparison(node.op) &&
         (names_string_variable(node.left.get()) || names_string_variable(node.right.get()))) {
@@ -713,6 +775,15 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
     return Value{};
 }
 
+bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& out) {
+    if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node)) return false;
+    // A variable alone may hold a boolean, which reads as a boolean.
+    if (node->kind == ExprKind::Name && node->constant == ConstantId::None &&
+        interp.variables.cell(node->var_id).kind == VariableCell::Kind::Boolean)
+        return false;
+    return compute_number(interp, *node, out);
+}
+
 bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
     // A TYPE instance's name reads as the name itself; with none about, a "$"
     // name that is no named constant is a string variable.
@@ -721,6 +792,10 @@ bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
 }
 
 bool evaluate_condition(Interpreter& interp, const ExprNode* node) {
+    if (node != nullptr && node->kind == ExprKind::Operator && is_comparison(node->op)) {
+        bool truth = false;
+        if (compare_on_doubles(interp, *node, truth)) return truth;
+    }
     return condition_truth(evaluate(interp, node));
 }
 

@@ -178,6 +178,33 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
     return stopped(interp);
 }
 
+// ' v = number, v(i [, j]) = number : a value computed on doubles stored into a
+// numeric variable, or an element of a numeric array, without building a
+// Value. False when the general path must run the statement; nothing has
+// happened then, since a value and subscripts computed on doubles have no
+// effects.
+bool assign_plain_number(Interpreter& interp, const AssignStmt& s, std::string_view name) {
+    if (name.empty() || name.back() == '$') return false;
+    if (s.index1 == nullptr && s.target.var_id < 0) return false;
+    double x = 0.0;
+    if (!evaluate_plain_number(interp, s.value.get(), x)) return false;
+    if (s.index1 == nullptr) {
+        interp.variables.assign_number(s.target.var_id, x);
+        return true;
+    }
+    double i = 0.0;
+    double j = 0.0;
+    if (!evaluate_plain_number(interp, s.index1.get(), i)) return false;
+    if (s.index2 != nullptr && !evaluate_plain_number(interp, s.index2.get(), j)) return false;
+    ArrayRecord* a =
+        interp.arrays.find_array_cached(s.target.name, s.array_index, s.array_generation);
+    if (a == nullptr || a->isString || a->dims != (s.index2 != nullptr ? 2 : 1)) return false;
+    const int64_t pos = a->position_of(subscript_of(i), s.index2 != nullptr, subscript_of(j));
+    if (pos < 0) return false;
+    a->numbers[static_cast<size_t>(pos)] = x;
+    return true;
+}
+
 // Inlined: the plain assignment runs it on every statement, the append paths rarely.
 [[gnu::always_inline]] inline bool store_scalar(Interpreter& interp, const VarRef& target,
                                                 std::string_view name, Value&& value) {
@@ -420,6 +447,7 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
         const std::string* type = interp.type_instances.find(lower_name(name));
         if (type != nullptr && !type->empty()) return assign_whole_record(interp, s, name, *type);
     }
+    if (s.op.empty() && assign_plain_number(interp, s, name)) return false;
 
     if (!indexed) {
         const int32_t pieces = append_pieces(interp, s);

@@ -132,6 +132,10 @@ struct AssignStmt : StmtOf<StmtKind::Assign> {
     // exec/assignment.cpp reads or writes it.
     static constexpr int8_t kAppendUnknown = -1;
     mutable int8_t append_pieces = kAppendUnknown;
+    // An element target: where its array was last found
+    // (ArrayTable::find_array_cached). Only exec/assignment.cpp uses them.
+    mutable int32_t array_index = -1;
+    mutable uint64_t array_generation = 0;
 };
 
 // ---- jumps and blocks ----
