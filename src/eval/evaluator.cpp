@@ -549,108 +549,103 @@ inline bool has_numeric_shape(const Interpreter& interp, const ExprNode* node) {
     return node->numeric_shape == ExprNode::Shape::Numeric;
 }
 
-bool compute_number(Interpreter& interp, const ExprNode& node, double& out);
+// A number computed on doubles, or ok false when the general path must run.
+// Returned in registers, not through memory.
+struct Computed {
+    double value = 0.0;
+    bool ok = false;
+};
+
+constexpr Computed kDecline{};
+
+inline Computed number(double x) {
+    return Computed{x, true};
+}
+
+Computed compute_number(Interpreter& interp, const ExprNode& node);
 
 // A variable's number when it holds a plain number or a boolean (read as 1 or 0).
-inline bool variable_number(const Interpreter& interp, const ExprNode& node, double& out) {
+inline Computed variable_number(const Interpreter& interp, const ExprNode& node) {
     const VariableCell& cell = interp.variables.cell(node.var_id);
     switch (cell.kind) {
         case VariableCell::Kind::Empty:
-            out = 0.0;
-            return true;
+            return number(0.0);
         case VariableCell::Kind::Number:
         case VariableCell::Kind::Boolean:
-            out = cell.number;
-            return true;
+            return number(cell.number);
         case VariableCell::Kind::Text:
         case VariableCell::Kind::Rational:
         case VariableCell::Kind::Complex:
-            return false;
+            return kDecline;
     }
-    return false;
+    return kDecline;
 }
 
 // Leaves are read here, without a call: most operands are leaves.
-inline bool compute_operand(Interpreter& interp, const ExprNode& node, double& out) {
-    if (node.kind == ExprKind::Number) {
-        out = node.number;
-        return true;
-    }
+inline Computed compute_operand(Interpreter& interp, const ExprNode& node) {
+    if (node.kind == ExprKind::Number) return number(node.number);
     if (node.kind == ExprKind::Name && node.constant == ConstantId::None)
-        return variable_number(interp, node, out);
-    return compute_number(interp, node, out);
+        return variable_number(interp, node);
+    return compute_number(interp, node);
 }
 
 // Element (i [, j]) of a numeric array.
-bool compute_element(Interpreter& interp, const ExprNode& node, double& out) {
-    double i = 0.0;
-    double j = 0.0;
-    if (!compute_operand(interp, *node.args[0], i)) return false;
+[[gnu::noinline]] Computed compute_element(Interpreter& interp, const ExprNode& node) {
+    const Computed i = compute_operand(interp, *node.args[0]);
+    if (!i.ok) return kDecline;
     const auto argc = static_cast<int32_t>(node.args.size());
-    if (argc == 2 && !compute_operand(interp, *node.args[1], j)) return false;
+    Computed j = number(0.0);
+    if (argc == 2) {
+        j = compute_operand(interp, *node.args[1]);
+        if (!j.ok) return kDecline;
+    }
     const ArrayRecord* a =
         interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
-    if (a == nullptr || a->isString || a->dims != argc) return false;
-    const int64_t pos = a->position_of(subscript_of(i), true, subscript_of(j));
-    if (pos < 0) return false;
-    out = a->numbers[static_cast<size_t>(pos)];
-    return true;
+    if (a == nullptr || a->isString || a->dims != argc) return kDecline;
+    const int64_t pos = a->position_of(subscript_of(i.value), true, subscript_of(j.value));
+    if (pos < 0) return kDecline;
+    return number(a->numbers[static_cast<size_t>(pos)]);
 }
 
-// A whole-number operand of \ and MOD, as integer_divide takes it.
-bool compute_integer_division(double l, double r, bool remainder, double& out) {
+// A leaf that is not a literal or a variable: a fixed constant or an element.
+[[gnu::noinline]] Computed compute_other(Interpreter& interp, const ExprNode& node) {
+    if (node.kind == ExprKind::Call) return compute_element(interp, node);
+    if (node.kind == ExprKind::Number) return number(node.number);
+    if (node.kind != ExprKind::Name) return kDecline;
+    if (node.constant == ConstantId::None) return variable_number(interp, node);
+    return number(constant_value(interp, node.constant)->number);
+}
+
+// \ and MOD as integer_divide computes them; a zero divisor declines, so
+// the general path gives its message.
+[[gnu::noinline]] Computed compute_integer_division(double l, double r, bool remainder) {
     const double divisor = whole_operand(r);
-    if (divisor == 0) return false;
-    out = integer_result(whole_operand(l), divisor, remainder) + 0.0;
-    return true;
+    if (divisor == 0) return kDecline;
+    return number(integer_result(whole_operand(l), divisor, remainder) + 0.0);
 }
 
 // The number of a tree of numeric shape.
-bool compute_number(Interpreter& interp, const ExprNode& node, double& out) {
-    switch (node.kind) {
-        case ExprKind::Number:
-            out = node.number;
-            return true;
-        case ExprKind::Name:
-            if (node.constant != ConstantId::None) {
-                out = constant_value(interp, node.constant)->number;
-                return true;
-            }
-            return variable_number(interp, node, out);
-        case ExprKind::Call:
-            return compute_element(interp, node, out);
-        case ExprKind::Operator:
-            break;
-        case ExprKind::String:
-        case ExprKind::Boolean:
-        case ExprKind::Imaginary:
-        case ExprKind::Rational:
-            return false;
-    }
-    double l = 0.0;
-    double r = 0.0;
-    if (!compute_operand(interp, *node.left, l) || !compute_operand(interp, *node.right, r))
-        return false;
+Computed compute_number(Interpreter& interp, const ExprNode& node) {
+    if (node.kind != ExprKind::Operator) return compute_other(interp, node);
+    const Computed l = compute_operand(interp, *node.left);
+    if (!l.ok) return kDecline;
+    const Computed r = compute_operand(interp, *node.right);
+    if (!r.ok) return kDecline;
     switch (node.op) {
         case OpKind::Add:
-            out = l + r;
-            return true;
+            return number(l.value + r.value);
         case OpKind::Sub:
-            out = l - r;
-            return true;
+            return number(l.value - r.value);
         case OpKind::Mul:
-            out = l * r;
-            return true;
+            return number(l.value * r.value);
         case OpKind::Div:
-            out = r == 0 || std::isnan(r) ? 0.0 : l / r;
-            return true;
+            return number(r.value == 0 || std::isnan(r.value) ? 0.0 : l.value / r.value);
         case OpKind::Pow:
-            out = std::pow(l, r);
-            return true;
+            return number(std::pow(l.value, r.value));
         case OpKind::IntDiv:
-            return compute_integer_division(l, r, false, out);
+            return compute_integer_division(l.value, r.value, false);
         case OpKind::Mod:
-            return compute_integer_division(l, r, true, out);
+            return compute_integer_division(l.value, r.value, true);
         case OpKind::Or:
         case OpKind::Xor:
         case OpKind::And:
@@ -664,7 +659,7 @@ bool compute_number(Interpreter& interp, const ExprNode& node, double& out) {
         case OpKind::Concat:
             break;
     }
-    return false;
+    return kDecline;
 }
 
 bool compare_numbers(OpKind op, double l, double r) {
@@ -704,11 +699,11 @@ bool compare_on_doubles(Interpreter& interp, const ExprNode& node, bool& truth) 
     if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node.left.get()) ||
         !has_numeric_shape(interp, node.right.get()))
         return false;
-    double l = 0.0;
-    double r = 0.0;
-    if (!compute_operand(interp, *node.left, l) || !compute_operand(interp, *node.right, r))
-        return false;
-    truth = compare_numbers(node.op, l, r);
+    const Computed l = compute_operand(interp, *node.left);
+    if (!l.ok) return false;
+    const Computed r = compute_operand(interp, *node.right);
+    if (!r.ok) return false;
+    truth = compare_numbers(node.op, l.value, r.value);
     return true;
 }
 
@@ -781,7 +776,9 @@ bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& ou
     if (node->kind == ExprKind::Name && node->constant == ConstantId::None &&
         interp.variables.cell(node->var_id).kind == VariableCell::Kind::Boolean)
         return false;
-    return compute_number(interp, *node, out);
+    const Computed x = compute_operand(interp, *node);
+    out = x.value;
+    return x.ok;
 }
 
 bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {

@@ -183,9 +183,7 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
 // Value. False when the general path must run the statement; nothing has
 // happened then, since a value and subscripts computed on doubles have no
 // effects.
-bool assign_plain_number(Interpreter& interp, const AssignStmt& s, std::string_view name) {
-    if (name.empty() || name.back() == '$') return false;
-    if (s.index1 == nullptr && s.target.var_id < 0) return false;
+bool assign_plain_number(Interpreter& interp, const AssignStmt& s) {
     double x = 0.0;
     if (!evaluate_plain_number(interp, s.value.get(), x)) return false;
     if (s.index1 == nullptr) {
@@ -435,10 +433,24 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
     return Value::of_number(plain_compound(op, old.number, value.number));
 }
 
+// Whether assign_plain_number may be tried: a plain "=" into a numeric
+// variable or element that is no reserved word (the general path's first test).
+bool numeric_target(Interpreter& interp, const AssignStmt& s) {
+    if (s.numeric_target < 0) {
+        const std::string_view name = trim_name(s.target.name);
+        const bool numeric = s.op.empty() && !name.empty() && name.back() != '$' &&
+                             (s.index1 != nullptr || s.target.var_id >= 0) &&
+                             !interp.reserved_targets.is_reserved(s.target.var_id, name);
+        s.numeric_target = numeric ? 1 : 0;
+    }
+    return s.numeric_target == 1;
+}
+
 }  // namespace
 
 // ' [LET] name [(s1 [, s2])] (= | op=) expression
 bool execute_assign(Interpreter& interp, const AssignStmt& s) {
+    if (numeric_target(interp, s) && assign_plain_number(interp, s)) return false;
     const std::string_view name = trim_name(s.target.name);
     if (interp.reserved_targets.is_reserved(s.target.var_id, name))
         return stop_with(interp, "Cannot reassign constant or keyword: ", name);
@@ -447,7 +459,6 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
         const std::string* type = interp.type_instances.find(lower_name(name));
         if (type != nullptr && !type->empty()) return assign_whole_record(interp, s, name, *type);
     }
-    if (s.op.empty() && assign_plain_number(interp, s, name)) return false;
 
     if (!indexed) {
         const int32_t pieces = append_pieces(interp, s);

@@ -108,8 +108,7 @@ Value VariableTable::read_decoded(const VariableCell& c, bool is_string_name) co
     return Value{};
 }
 
-double VariableTable::read_number(int32_t id) const {
-    const VariableCell& c = cells_[static_cast<size_t>(id)];
+double VariableTable::read_number_decoded(const VariableCell& c) const {
     switch (c.kind) {
         case VariableCell::Kind::Empty:
             return 0;

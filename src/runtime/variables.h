@@ -84,7 +84,10 @@ public:
     }
     // The plain number a numeric read gives (booleans 1/0, rationals their
     // quotient, complex values their real part).
-    double read_number(int32_t id) const;
+    double read_number(int32_t id) const {
+        const VariableCell& c = cells_[static_cast<size_t>(id)];
+        return c.kind == VariableCell::Kind::Number ? c.number : read_number_decoded(c);
+    }
     std::string stored(int32_t id) const;
     bool has_text(int32_t id) const;
 
@@ -102,6 +105,7 @@ public:
 
 private:
     Value read_decoded(const VariableCell& c, bool is_string_name) const;
+    double read_number_decoded(const VariableCell& c) const;
 
     std::vector<VariableCell> cells_;
     std::vector<std::string> names_;
