@@ -61,6 +61,22 @@ int32_t function_of(const Interpreter& interp, const ExprNode& node) {
     return evaluate_into(values);
 }
 
+// A FUNCTION whose arguments are all numeric subtrees holding plain numbers
+// is called on their doubles. Computing them has no effects, so when one
+// declines the general path evaluates them all again, in order, as usual.
+constexpr size_t kNumberArgs = 4;  // more arguments take the general path
+
+[[gnu::noinline]] bool call_on_numbers(Interpreter& interp, int32_t proc, const ExprNode& node,
+                                       Value& result) {
+    std::array<double, kNumberArgs> numbers{};
+    const size_t count = node.args.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!evaluate_plain_number(interp, node.args[i].get(), numbers[i])) return false;
+    }
+    result = call_procedure_numbers(interp, proc, std::span<const double>(numbers.data(), count));
+    return true;
+}
+
 // Every argument is evaluated exactly once, in order, into a value of the
 // call's own; the first three already were, for resolution.
 Value call_user_function(Interpreter& interp, int32_t proc, CallArgs& args) {
@@ -211,6 +227,11 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
     // decided before the arguments run; arrays are looked up only after them.
     if (node.builtin < 0 && node.args.size() <= 2 && function_of(interp, node) < 0)
         return evaluate_element_read(interp, node);
+    if (node.builtin < 0 && node.args.size() <= kNumberArgs) {
+        const int32_t proc = function_of(interp, node);
+        Value result;
+        if (proc >= 0 && call_on_numbers(interp, proc, node, result)) return result;
+    }
 
     if (node.builtin >= 0 && node.args.size() <= static_cast<size_t>(CallArgs::kPreEvaluated)) {
         const auto id = static_cast<BuiltinId>(node.builtin);

@@ -168,7 +168,10 @@ void ScopeSaves::end_call(VariableTable& vars) {
     starts_.pop_back();
     while (height_ > start) {
         Entry& e = entries_[static_cast<size_t>(--height_)];
-        vars.restore_cell(e.id, e.hadText ? std::move(e.old) : VariableCell{});
+        if (e.hadText)
+            vars.take_cell(e.id, e.old);
+        else
+            vars.empty_cell(e.id);
     }
 }
 
@@ -182,7 +185,7 @@ void ScopeSaves::save(const VariableTable& vars, int32_t id) {
     e.id = id;
     e.folded = folded;
     e.hadText = vars.has_text(id);
-    if (e.hadText) e.old = vars.cell(id);
+    if (e.hadText) copy_cell(vars.cell(id), e.old);
 }
 
 int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {
