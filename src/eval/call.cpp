@@ -66,14 +66,11 @@ int32_t function_of(const Interpreter& interp, const ExprNode& node) {
 // declines the general path evaluates them all again, in order, as usual.
 constexpr size_t kNumberArgs = 4;  // more arguments take the general path
 
-[[gnu::noinline]] bool call_on_numbers(Interpreter& interp, int32_t proc, const ExprNode& node,
-                                       Value& result) {
-    std::array<double, kNumberArgs> numbers{};
-    const size_t count = node.args.size();
-    for (size_t i = 0; i < count; ++i) {
+[[gnu::noinline]] bool number_arguments(Interpreter& interp, const ExprNode& node,
+                                        std::array<double, kNumberArgs>& numbers) {
+    for (size_t i = 0; i < node.args.size(); ++i) {
         if (!evaluate_plain_number(interp, node.args[i].get(), numbers[i])) return false;
     }
-    result = call_procedure_numbers(interp, proc, std::span<const double>(numbers.data(), count));
     return true;
 }
 
@@ -229,8 +226,10 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
         return evaluate_element_read(interp, node);
     if (node.builtin < 0 && node.args.size() <= kNumberArgs) {
         const int32_t proc = function_of(interp, node);
-        Value result;
-        if (proc >= 0 && call_on_numbers(interp, proc, node, result)) return result;
+        std::array<double, kNumberArgs> numbers{};
+        if (proc >= 0 && number_arguments(interp, node, numbers))
+            return call_procedure_numbers(
+                interp, proc, std::span<const double>(numbers.data(), node.args.size()));
     }
 
     if (node.builtin >= 0 && node.args.size() <= static_cast<size_t>(CallArgs::kPreEvaluated)) {

@@ -450,7 +450,16 @@ bool numeric_target(Interpreter& interp, const AssignStmt& s) {
 
 // ' [LET] name [(s1 [, s2])] (= | op=) expression
 bool execute_assign(Interpreter& interp, const AssignStmt& s) {
-    if (numeric_target(interp, s) && assign_plain_number(interp, s)) return false;
+    if (numeric_target(interp, s)) {
+        if (assign_plain_number(interp, s)) return false;
+        // The general path's tests all pass for a numeric variable while no
+        // TYPE instance or string declaration exists: only the value is left.
+        if (s.index1 == nullptr && interp.type_instances.used() == 0 &&
+            interp.string_decls.used() == 0) {
+            Value value = evaluate(interp, s.value.get());
+            return store_scalar(interp, s.target, trim_name(s.target.name), std::move(value));
+        }
+    }
     const std::string_view name = trim_name(s.target.name);
     if (interp.reserved_targets.is_reserved(s.target.var_id, name))
         return stop_with(interp, "Cannot reassign constant or keyword: ", name);

@@ -143,13 +143,6 @@ std::string VariableTable::stored(int32_t id) const {
     return {};
 }
 
-bool VariableTable::has_text(int32_t id) const {
-    const VariableCell& c = cells_[static_cast<size_t>(id)];
-    if (c.kind == VariableCell::Kind::Empty) return false;
-    if (c.kind == VariableCell::Kind::Text) return !c.text.empty();
-    return true;
-}
-
 std::string VariableTable::get(std::string_view name) const {
     int32_t id = lookup(name);
     return id < 0 ? std::string() : stored(id);

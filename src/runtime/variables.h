@@ -107,7 +107,12 @@ public:
         return c.kind == VariableCell::Kind::Number ? c.number : read_number_decoded(c);
     }
     std::string stored(int32_t id) const;
-    bool has_text(int32_t id) const;
+    bool has_text(int32_t id) const {
+        const VariableCell& c = cells_[static_cast<size_t>(id)];
+        if (c.kind == VariableCell::Kind::Empty) return false;
+        if (c.kind == VariableCell::Kind::Text) return !c.text.empty();
+        return true;
+    }
 
     // By name, for callers that only have text.
     void set(std::string_view name, std::string_view stored) { assign_text(intern(name), stored); }
