@@ -115,11 +115,10 @@ bool leave_procedure(Interpreter& interp) {
 // frame and result variable are set up.
 template <typename Bind>
 Value run_procedure(Interpreter& interp, int32_t index, const Bind& bind) {
-    Value result;
     if (interp.call_depth >= kMaxCallDepth) {
         fail(interp, "Runtime error: Stack overflow (max recursion depth " +
                          std::to_string(kMaxCallDepth) + ")");
-        return result;
+        return Value{};
     }
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
     const int32_t level = interp.call_depth++;
@@ -147,7 +146,8 @@ Value run_procedure(Interpreter& interp, int32_t index, const Bind& bind) {
     run_statement_list(interp);
     interp.current_program = caller_program;
 
-    if (proc.isFunction) result = interp.variables.read(result_id, is_string_name(proc.name));
+    Value result =
+        proc.isFunction ? interp.variables.read(result_id, is_string_name(proc.name)) : Value{};
     interp.scope_saves.end_call(interp.variables);
 
     interp.current_labels = caller_labels;

@@ -152,10 +152,6 @@ void VariableTable::clear() {
     for (VariableCell& c : cells_) c = VariableCell{};
 }
 
-void ScopeSaves::begin_call() {
-    starts_.push_back(height_);
-}
-
 void ScopeSaves::end_call(VariableTable& vars) {
     const int32_t start = starts_.back();
     starts_.pop_back();

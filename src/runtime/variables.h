@@ -180,7 +180,7 @@ private:
 class ScopeSaves {
 public:
     // A call begins: later saves belong to it.
-    void begin_call();
+    void begin_call() { starts_.push_back(height_); }
     // The running call ends: its saved contents go back, last saved first; a
     // variable that had no text before the call gets the empty text.
     void end_call(VariableTable& vars);
