@@ -624,6 +624,20 @@ inline Computed compute_operand(Interpreter& interp, const ExprNode& node) {
     return number(integer_result(whole_operand(l), divisor, remainder) + 0.0);
 }
 
+// \ and MOD; whole operands of moderate size, as loops use them, are divided
+// inline. There integer_result's 64-bit division gives the same numbers, and
+// rounding the operands changes nothing.
+inline Computed compute_whole_division(double l, double r, bool remainder) {
+    constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
+    if (l > -kInlineRange && l < kInlineRange && r > -kInlineRange && r < kInlineRange) {
+        const auto a = static_cast<int64_t>(l);
+        const auto b = static_cast<int64_t>(r);
+        if (static_cast<double>(a) == l && static_cast<double>(b) == r && b != 0)
+            return number(static_cast<double>(remainder ? a % b : a / b) + 0.0);
+    }
+    return compute_integer_division(l, r, remainder);
+}
+
 // The number of a tree of numeric shape.
 Computed compute_number(Interpreter& interp, const ExprNode& node) {
     if (node.kind != ExprKind::Operator) return compute_other(interp, node);
@@ -643,9 +657,8 @@ Computed compute_number(Interpreter& interp, const ExprNode& node) {
         case OpKind::Pow:
             return number(std::pow(l.value, r.value));
         case OpKind::IntDiv:
-            return compute_integer_division(l.value, r.value, false);
         case OpKind::Mod:
-            return compute_integer_division(l.value, r.value, true);
+            return compute_whole_division(l.value, r.value, node.op == OpKind::Mod);
         case OpKind::Or:
         case OpKind::Xor:
         case OpKind::And:
