@@ -61,6 +61,19 @@ int32_t function_of(const Interpreter& interp, const ExprNode& node) {
     return evaluate_into(values);
 }
 
+// A FUNCTION whose arguments are all numeric subtrees holding plain numbers
+// is called on their doubles. Computing them has no effects, so when one
+// declines the general path evaluates them all again, in order, as usual.
+constexpr size_t kNumberArgs = 4;  // more arguments take the general path
+
+[[gnu::noinline]] bool number_arguments(Interpreter& interp, const ExprNode& node,
+                                        std::array<double, kNumberArgs>& numbers) {
+    for (size_t i = 0; i < node.args.size(); ++i) {
+        if (!evaluate_plain_number(interp, node.args[i].get(), numbers[i])) return false;
+    }
+    return true;
+}
+
 // Every argument is evaluated exactly once, in order, into a value of the
 // call's own; the first three already were, for resolution.
 Value call_user_function(Interpreter& interp, int32_t proc, CallArgs& args) {
@@ -72,15 +85,7 @@ Value call_user_function(Interpreter& interp, int32_t proc, CallArgs& args) {
 // Subscripts round down, as in assignment; the ArrayRecord checks the bounds.
 int64_t subscript(const CallArgs& args, int32_t index) {
     if (!args.has(index)) return 0;
-    const double x = args.a[static_cast<size_t>(index)].number;
-    // Loops index with small whole numbers: floor them without the general
-    // saturating path (which also takes NaN, failing both tests here).
-    constexpr double kFastRange = 2147483648.0;
-    if (x >= -kFastRange && x < kFastRange) {
-        const auto whole = static_cast<int64_t>(x);
-        return static_cast<double>(whole) > x ? whole - 1 : whole;
-    }
-    return subscript_of(x);
+    return subscript_of(args.a[static_cast<size_t>(index)].number);
 }
 
 Value evaluate_element_read(Interpreter& interp, const ExprNode& node);
@@ -139,6 +144,10 @@ uint32_t text_argument_mask(BuiltinId id, int32_t argc) {
 
 }  // namespace
 
+bool names_user_function(const Interpreter& interp, const ExprNode& node) {
+    return node.builtin < 0 && function_of(interp, node) >= 0;
+}
+
 bool may_run_user_code(const Interpreter& interp, const ExprNode* node) {
     if (node == nullptr) return false;
     switch (node->kind) {
@@ -190,11 +199,14 @@ namespace {
 // an array read (or an unknown name). Only the subscripts' numbers matter, so
 // they are taken as they are evaluated, without the general argument record.
 Value evaluate_element_read(Interpreter& interp, const ExprNode& node) {
+    double number = 0.0;
+    if (evaluate_plain_number(interp, &node, number)) return Value::of_number(number);
     const auto argc = static_cast<int32_t>(node.args.size());
     std::array<Value, 2> values;
     for (int32_t i = 0; i < argc; ++i)
         values[static_cast<size_t>(i)] = evaluate(interp, node.args[static_cast<size_t>(i)].get());
-    if (const ArrayRecord* array = interp.arrays.find_array_fixed(node.text)) {
+    if (const ArrayRecord* array =
+            interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation)) {
         const CallArgs args{
             node, argc, {std::move(values[0]), std::move(values[1]), Value{}}, nullptr};
         const bool has_first = argc > 0 && node.args[0] != nullptr;
@@ -212,6 +224,13 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
     // decided before the arguments run; arrays are looked up only after them.
     if (node.builtin < 0 && node.args.size() <= 2 && function_of(interp, node) < 0)
         return evaluate_element_read(interp, node);
+    if (node.builtin < 0 && node.args.size() <= kNumberArgs) {
+        const int32_t proc = function_of(interp, node);
+        std::array<double, kNumberArgs> numbers{};
+        if (proc >= 0 && number_arguments(interp, node, numbers))
+            return call_procedure_numbers(
+                interp, proc, std::span<const double>(numbers.data(), node.args.size()));
+    }
 
     if (node.builtin >= 0 && node.args.size() <= static_cast<size_t>(CallArgs::kPreEvaluated)) {
         const auto id = static_cast<BuiltinId>(node.builtin);

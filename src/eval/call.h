@@ -50,4 +50,7 @@ Value call_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args);
 // variable. Resolves the FUNCTION names it meets, as evaluating them would.
 bool may_run_user_code(const Interpreter& interp, const ExprNode* node);
 
+// Whether a Call node's name means a user FUNCTION (resolved once per node).
+bool names_user_function(const Interpreter& interp, const ExprNode& node);
+
 }  // namespace mirvel

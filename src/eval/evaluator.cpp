@@ -502,11 +502,16 @@ bool names_string_variable(const ExprNode* node) {
 // ---- numeric subtrees on plain doubles ----
 //
 // A subtree made only of number literals, fixed numeric constants, numeric
-// variables that hold a plain number or a boolean, and arithmetic operators is
-// evaluated on doubles, without a Value per node. It is checked first and then
-// computed, so the check can fail without anything having happened; the
-// computation uses the general path's formulas (and its \ and MOD, messages
-// included), so the numbers are exactly those the general path gives.
+// variables, arithmetic operators and element reads of arrays (its shape,
+// decided once per node) is computed on doubles, without a Value per node,
+// whenever its variables hold plain numbers or booleans and its arrays are
+// numeric. Such a subtree has no effects, so the computation simply gives up
+// (false) on anything the general path would treat otherwise: a variable
+// holding a text, rational or complex value, a missing or string array, a
+// subscript out of range, or a zero divisor of \ or MOD (whose message the
+// general path gives). The general path then evaluates the tree from the
+// start, exactly as if the attempt had not been made. The formulas are the
+// general path's, so the numbers are exactly those it gives.
 
 bool is_arithmetic(OpKind op) {
     return op == OpKind::Add || op == OpKind::Sub || op == OpKind::Mul || op == OpKind::Div ||
@@ -525,93 +530,158 @@ bool numeric_names_are_plain(const Interpreter& interp) {
     return interp.type_instances.used() == 0 && interp.string_decls.used() == 0;
 }
 
-bool is_numeric_name(const Interpreter& interp, const ExprNode& node) {
-    if (node.constant != ConstantId::None) return is_fixed_number(node.constant);
-    if (node.string_name || node.var_id < 0) return false;
-    const VariableCell::Kind kind = interp.variables.cell(node.var_id).kind;
-    return kind == VariableCell::Kind::Number || kind == VariableCell::Kind::Boolean ||
-           kind == VariableCell::Kind::Empty;
-}
+bool has_numeric_shape(const Interpreter& interp, const ExprNode* node);
 
-bool is_numeric_tree(const Interpreter& interp, const ExprNode* node);
-
-// Leaves are tested here, without a call: most operands are leaves.
-inline bool is_numeric_operand(const Interpreter& interp, const ExprNode* node) {
-    if (node == nullptr) return false;
-    if (node->kind == ExprKind::Number) return true;
-    if (node->kind == ExprKind::Name) return is_numeric_name(interp, *node);
-    return is_numeric_tree(interp, node);
-}
-
-bool is_numeric_tree(const Interpreter& interp, const ExprNode* node) {
-    if (node == nullptr) return false;
-    switch (node->kind) {
-        case ExprKind::Number:
-            return true;
-        case ExprKind::Name:
-            return is_numeric_name(interp, *node);
-        case ExprKind::Operator:
-            return is_arithmetic(node->op) && is_numeric_operand(interp, node->left.get()) &&
-                   is_numeric_operand(interp, node->right.get());
-        case ExprKind::String:
-        case ExprKind::Call:
-        case ExprKind::Boolean:
-        case ExprKind::Imaginary:
-        case ExprKind::Rational:
-            return false;
-    }
-    return false;
-}
-
-double numeric_value(Interpreter& interp, const ExprNode& node);
-
-// Leaves are read here, without a call: most operands are leaves.
-inline double numeric_operand(Interpreter& interp, const ExprNode& node) {
-    if (node.kind == ExprKind::Number) return node.number;
-    if (node.kind == ExprKind::Name && node.constant == ConstantId::None) {
-        const VariableCell& cell = interp.variables.cell(node.var_id);
-        return cell.kind == VariableCell::Kind::Empty ? 0.0 : cell.number;
-    }
-    return numeric_value(interp, node);
-}
-
-// The number of a tree is_numeric_tree accepted.
-double numeric_value(Interpreter& interp, const ExprNode& node) {
+ExprNode::Shape decide_shape(const Interpreter& interp, const ExprNode& node) {
+    if (interp.stack_low()) return ExprNode::Shape::Other;  // the general path guards itself
+    bool numeric = false;
     switch (node.kind) {
         case ExprKind::Number:
-            return node.number;
-        case ExprKind::Name: {
-            if (node.constant != ConstantId::None)
-                return constant_value(interp, node.constant)->number;
-            const VariableCell& cell = interp.variables.cell(node.var_id);
-            return cell.kind == VariableCell::Kind::Empty ? 0.0 : cell.number;
-        }
+            numeric = true;
+            break;
+        case ExprKind::Name:
+            numeric = node.constant != ConstantId::None ? is_fixed_number(node.constant)
+                                                        : !node.string_name && node.var_id >= 0;
+            break;
         case ExprKind::Operator:
+            numeric = is_arithmetic(node.op) && has_numeric_shape(interp, node.left.get()) &&
+                      has_numeric_shape(interp, node.right.get());
+            break;
+        case ExprKind::Call:
+            // An element read: no built-in, no FUNCTION, one or two subscripts.
+            numeric = node.builtin < 0 && !node.args.empty() && node.args.size() <= 2 &&
+                      has_numeric_shape(interp, node.args[0].get()) &&
+                      (node.args.size() == 1 || has_numeric_shape(interp, node.args[1].get())) &&
+                      !names_user_function(interp, node);
             break;
         case ExprKind::String:
-        case ExprKind::Call:
         case ExprKind::Boolean:
         case ExprKind::Imaginary:
         case ExprKind::Rational:
-            return 0.0;
+            break;
     }
-    const double l = numeric_operand(interp, *node.left);
-    const double r = numeric_operand(interp, *node.right);
+    return numeric ? ExprNode::Shape::Numeric : ExprNode::Shape::Other;
+}
+
+inline bool has_numeric_shape(const Interpreter& interp, const ExprNode* node) {
+    if (node == nullptr) return false;
+    if (node->numeric_shape == ExprNode::Shape::Unknown)
+        node->numeric_shape = decide_shape(interp, *node);
+    return node->numeric_shape == ExprNode::Shape::Numeric;
+}
+
+// A number computed on doubles, or ok false when the general path must run.
+// Returned in registers, not through memory.
+struct Computed {
+    double value = 0.0;
+    bool ok = false;
+};
+
+constexpr Computed kDecline{};
+
+inline Computed number(double x) {
+    return Computed{x, true};
+}
+
+Computed compute_number(Interpreter& interp, const ExprNode& node);
+
+// A variable's number when it holds a plain number or a boolean (read as 1 or 0).
+inline Computed variable_number(const Interpreter& interp, const ExprNode& node) {
+    const VariableCell& cell = interp.variables.cell(node.var_id);
+    switch (cell.kind) {
+        case VariableCell::Kind::Empty:
+            return number(0.0);
+        case VariableCell::Kind::Number:
+        case VariableCell::Kind::Boolean:
+            return number(cell.number);
+        case VariableCell::Kind::Text:
+        case VariableCell::Kind::Rational:
+        case VariableCell::Kind::Complex:
+            return kDecline;
+    }
+    return kDecline;
+}
+
+// Leaves are read here, without a call: most operands are leaves.
+inline Computed compute_operand(Interpreter& interp, const ExprNode& node) {
+    if (node.kind == ExprKind::Number) return number(node.number);
+    if (node.kind == ExprKind::Name && node.constant == ConstantId::None)
+        return variable_number(interp, node);
+    return compute_number(interp, node);
+}
+
+// Element (i [, j]) of a numeric array.
+[[gnu::noinline]] Computed compute_element(Interpreter& interp, const ExprNode& node) {
+    const Computed i = compute_operand(interp, *node.args[0]);
+    if (!i.ok) return kDecline;
+    const auto argc = static_cast<int32_t>(node.args.size());
+    Computed j = number(0.0);
+    if (argc == 2) {
+        j = compute_operand(interp, *node.args[1]);
+        if (!j.ok) return kDecline;
+    }
+    const ArrayRecord* a =
+        interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
+    if (a == nullptr || a->isString || a->dims != argc) return kDecline;
+    const int64_t pos = a->position_of(subscript_of(i.value), true, subscript_of(j.value));
+    if (pos < 0) return kDecline;
+    return number(a->numbers[static_cast<size_t>(pos)]);
+}
+
+// A leaf that is not a literal or a variable: a fixed constant or an element.
+[[gnu::noinline]] Computed compute_other(Interpreter& interp, const ExprNode& node) {
+    if (node.kind == ExprKind::Call) return compute_element(interp, node);
+    if (node.kind == ExprKind::Number) return number(node.number);
+    if (node.kind != ExprKind::Name) return kDecline;
+    if (node.constant == ConstantId::None) return variable_number(interp, node);
+    return number(constant_value(interp, node.constant)->number);
+}
+
+// \ and MOD as integer_divide computes them; a zero divisor declines, so
+// the general path gives its message.
+[[gnu::noinline]] Computed compute_integer_division(double l, double r, bool remainder) {
+    const double divisor = whole_operand(r);
+    if (divisor == 0) return kDecline;
+    return number(integer_result(whole_operand(l), divisor, remainder) + 0.0);
+}
+
+// \ and MOD; whole operands of moderate size, as loops use them, are divided
+// inline. There integer_result's 64-bit division gives the same numbers, and
+// rounding the operands changes nothing.
+inline Computed compute_whole_division(double l, double r, bool remainder) {
+    constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
+    if (l > -kInlineRange && l < kInlineRange && r > -kInlineRange && r < kInlineRange) {
+        const auto a = static_cast<int64_t>(l);
+        const auto b = static_cast<int64_t>(r);
+        if (static_cast<double>(a) == l && static_cast<double>(b) == r && b != 0)
+            return number(static_cast<double>(remainder ? a % b : a / b) + 0.0);
+    }
+    return compute_integer_division(l, r, remainder);
+}
+
+// The number of a tree of numeric shape.
+Computed compute_number(Interpreter& interp, const ExprNode& node) {
+    if (node.kind != ExprKind::Operator) return compute_other(interp, node);
+    // Declining costs nothing: the general path then stops with its stack message.
+    if (interp.stack_low()) return kDecline;
+    const Computed l = compute_operand(interp, *node.left);
+    if (!l.ok) return kDecline;
+    const Computed r = compute_operand(interp, *node.right);
+    if (!r.ok) return kDecline;
     switch (node.op) {
         case OpKind::Add:
-            return l + r;
+            return number(l.value + r.value);
         case OpKind::Sub:
-            return l - r;
+            return number(l.value - r.value);
         case OpKind::Mul:
-            return l * r;
+            return number(l.value * r.value);
         case OpKind::Div:
-            return r == 0 || std::isnan(r) ? 0.0 : l / r;
+            return number(r.value == 0 || std::isnan(r.value) ? 0.0 : l.value / r.value);
         case OpKind::Pow:
-            return std::pow(l, r);
+            return number(std::pow(l.value, r.value));
         case OpKind::IntDiv:
-            return integer_divide(interp, l, r, false).number;
         case OpKind::Mod:
-            return integer_divide(interp, l, r, true).number;
+            return compute_whole_division(l.value, r.value, node.op == OpKind::Mod);
         case OpKind::Or:
         case OpKind::Xor:
         case OpKind::And:
@@ -625,23 +695,22 @@ double numeric_value(Interpreter& interp, const ExprNode& node) {
         case OpKind::Concat:
             break;
     }
-    return 0.0;
+    return kDecline;
 }
 
 
-// The operator node on doubles when its operands allow it; nullopt otherwise.
-std::optional<Value> evaluate_numeric(Interpreter& interp, const ExprNode& node) {
-    if (!numeric_names_are_plain(interp)) return std::nullopt;
-    if (is_arithmetic(node.op)) {
-        if (!is_numeric_tree(interp, &node)) return std::nullopt;
-        return Value::of_number(numeric_value(interp, node));
-    }
-    if (!is_numeric_operand(interp, node.left.get()) ||
-        !is_numeric_operand(interp, node.right.get()))
-        return std::nullopt;
-    const double l = numeric_operand(interp, *node.left);
-    const double r = numeric_operand(interp, *node.right);
-    return Value::of_boolean(compare_ordered(node.op, l, r));
+// A comparison of two numeric-shaped operands on doubles; false when the
+// general path must evaluate it.
+bool compare_on_doubles(Interpreter& interp, const ExprNode& node, bool& truth) {
+    if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node.left.get()) ||
+        !has_numeric_shape(interp, node.right.get()))
+        return false;
+    const Computed l = compute_operand(interp, *node.left);
+    if (!l.ok) return false;
+    const Computed r = compute_operand(interp, *node.right);
+    if (!r.ok) return false;
+    truth = compare_ordered(node.op, l.value, r.value);
+    return true;
 }
 
 // Both operands are always evaluated: AND and OR do not short-circuit.
@@ -649,8 +718,12 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     if (node.op == OpKind::Not) {
         return Value::of_boolean(!operator_truth(evaluate(interp, node.right.get())));
     }
-    if (is_arithmetic(node.op) || is_comparison(node.op)) {
-        if (auto v = evaluate_numeric(interp, node)) return *std::move(v);
+    if (is_arithmetic(node.op)) {
+        double x = 0.0;
+        if (evaluate_plain_number(interp, &node, x)) return Value::of_number(x);
+    } else if (is_comparison(node.op)) {
+        bool truth = false;
+        if (compare_on_doubles(interp, node, truth)) return Value::of_boolean(truth);
     }
     if (is_comparison(node.op) &&
         (names_string_variable(node.left.get()) || names_string_variable(node.right.get()))) {
@@ -709,6 +782,17 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
     return Value{};
 }
 
+bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& out) {
+    if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node)) return false;
+    // A variable alone may hold a boolean, which reads as a boolean.
+    if (node->kind == ExprKind::Name && node->constant == ConstantId::None &&
+        interp.variables.cell(node->var_id).kind == VariableCell::Kind::Boolean)
+        return false;
+    const Computed x = compute_operand(interp, *node);
+    out = x.value;
+    return x.ok;
+}
+
 bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
     // A TYPE instance's name reads as the name itself; with none about, a "$"
     // name that is no named constant is a string variable.
@@ -717,6 +801,10 @@ bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
 }
 
 bool evaluate_condition(Interpreter& interp, const ExprNode* node) {
+    if (node != nullptr && node->kind == ExprKind::Operator && is_comparison(node->op)) {
+        bool truth = false;
+        if (compare_on_doubles(interp, *node, truth)) return truth;
+    }
     return condition_truth(evaluate(interp, node));
 }
 

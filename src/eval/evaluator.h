@@ -16,6 +16,12 @@ class Interpreter;
 // failed operation yields the number 0 so the statement can complete.
 Value evaluate(Interpreter& interp, const ExprNode* node);
 
+// The plain number the node gives, computed on doubles, when its subtree is
+// made only of numeric literals, constants, variables, arithmetic and numeric
+// array elements, and nothing in it needs the general path now. False, with
+// nothing reported or changed, when `evaluate` must be used instead.
+bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& out);
+
 // Whether the node is a plain read of a string variable: evaluating it gives
 // exactly the variable's text, with no effects. Such reads can be done in place
 // (VariableTable::text_view) instead of copying the text into a Value.

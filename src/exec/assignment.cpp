@@ -178,6 +178,31 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
     return stopped(interp);
 }
 
+// ' v = number, v(i [, j]) = number : a value computed on doubles stored into a
+// numeric variable, or an element of a numeric array, without building a
+// Value. False when the general path must run the statement; nothing has
+// happened then, since a value and subscripts computed on doubles have no
+// effects.
+bool assign_plain_number(Interpreter& interp, const AssignStmt& s) {
+    double x = 0.0;
+    if (!evaluate_plain_number(interp, s.value.get(), x)) return false;
+    if (s.index1 == nullptr) {
+        interp.variables.assign_number(s.target.var_id, x);
+        return true;
+    }
+    double i = 0.0;
+    double j = 0.0;
+    if (!evaluate_plain_number(interp, s.index1.get(), i)) return false;
+    if (s.index2 != nullptr && !evaluate_plain_number(interp, s.index2.get(), j)) return false;
+    ArrayRecord* a =
+        interp.arrays.find_array_cached(s.target.name, s.array_index, s.array_generation);
+    if (a == nullptr || a->isString || a->dims != (s.index2 != nullptr ? 2 : 1)) return false;
+    const int64_t pos = a->position_of(subscript_of(i), s.index2 != nullptr, subscript_of(j));
+    if (pos < 0) return false;
+    a->numbers[static_cast<size_t>(pos)] = x;
+    return true;
+}
+
 // Inlined: the plain assignment runs it on every statement, the append paths rarely.
 [[gnu::always_inline]] inline bool store_scalar(Interpreter& interp, const VarRef& target,
                                                 std::string_view name, Value&& value) {
@@ -426,10 +451,33 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
     return Value::of_number(plain_compound(op, old.number, value.number));
 }
 
+// Whether assign_plain_number may be tried: a plain "=" into a numeric
+// variable or element that is no reserved word (the general path's first test).
+bool numeric_target(Interpreter& interp, const AssignStmt& s) {
+    if (s.numeric_target < 0) {
+        const std::string_view name = trim_name(s.target.name);
+        const bool numeric = s.op.empty() && !name.empty() && name.back() != '$' &&
+                             (s.index1 != nullptr || s.target.var_id >= 0) &&
+                             !interp.reserved_targets.is_reserved(s.target.var_id, name);
+        s.numeric_target = numeric ? 1 : 0;
+    }
+    return s.numeric_target == 1;
+}
+
 }  // namespace
 
 // ' [LET] name [(s1 [, s2])] (= | op=) expression
 bool execute_assign(Interpreter& interp, const AssignStmt& s) {
+    if (numeric_target(interp, s)) {
+        if (assign_plain_number(interp, s)) return false;
+        // The general path's tests all pass for a numeric variable while no
+        // TYPE instance or string declaration exists: only the value is left.
+        if (s.index1 == nullptr && interp.type_instances.used() == 0 &&
+            interp.string_decls.used() == 0) {
+            Value value = evaluate(interp, s.value.get());
+            return store_scalar(interp, s.target, trim_name(s.target.name), std::move(value));
+        }
+    }
     const std::string_view name = trim_name(s.target.name);
     if (interp.reserved_targets.is_reserved(s.target.var_id, name))
         return stop_with(interp, "Cannot reassign constant or keyword: ", name);

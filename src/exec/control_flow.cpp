@@ -442,34 +442,40 @@ void close_abandoned_inner_fors(ControlStacks& st, int32_t var_id) {
     }
 }
 
+// The FOR ... IN step of NEXT: true when the body runs again. Out of line, so
+// the counting loop's NEXT stays small.
+[[gnu::noinline]] bool next_element(Interpreter& interp, ForEntry& e) {
+    ++e.index;
+    if (e.index > std::floor(e.limit)) return false;
+    Value element;
+    // An array erased (or shortened) during the loop leaves the variable
+    // as it is; the body still runs.
+    if (for_in_element(interp, *e.arrayName, e.index, element)) {
+        interp.variables.assign(e.var_id, element);
+    }
+    return true;
+}
+
 bool execute_next(Interpreter& interp, const NextStmt& s) {
     ControlStacks& st = interp.stacks;
     if (for_depth(st) <= 0) return fail(interp, "NEXT without FOR");
-    close_abandoned_inner_fors(st, s.variable.var_id);
+    if (st.fors.top().var_id != s.variable.var_id)
+        close_abandoned_inner_fors(st, s.variable.var_id);
     ForEntry& e = st.fors.top();
     // Going round or ending, the body is over: so is any SELECT begun in it.
     st.selects.cut_to(e.selectTop);
+    bool again = false;
     if (!e.isForIn) {
         // The loop test uses the sum itself, not what the variable keeps of it.
         const double sum = interp.variables.read_number(e.var_id) + e.step;
         interp.variables.assign_number(e.var_id, sum);
-        const bool finished = e.step > 0 ? sum > e.limit : sum < e.limit;
-        if (!finished) {
-            interp.pc = e.bodyStart;
-            return true;
-        }
+        again = !(e.step > 0 ? sum > e.limit : sum < e.limit);
     } else {
-        ++e.index;
-        if (e.index <= std::floor(e.limit)) {
-            Value element;
-            // An array erased (or shortened) during the loop leaves the variable
-            // as it is; the body still runs.
-            if (for_in_element(interp, *e.arrayName, e.index, element)) {
-                interp.variables.assign(e.var_id, element);
-            }
-            interp.pc = e.bodyStart;
-            return true;
-        }
+        again = next_element(interp, e);
+    }
+    if (again) {
+        interp.pc = e.bodyStart;
+        return true;
     }
     st.fors.pop();
     pop_loop_if_any(st);

@@ -41,6 +41,15 @@ Value initial_value(std::string_view name) {
     return is_string_name(name) ? Value::of_string({}) : Value{};
 }
 
+// set_in_scope with initial_value, without building the Value.
+void start_in_scope(Interpreter& interp, int32_t id, std::string_view name) {
+    interp.scope_saves.save(interp.variables, id);
+    if (is_string_name(name))
+        interp.variables.assign_text(id, {});
+    else
+        interp.variables.assign_number(id, 0.0);
+}
+
 // set_in_scope by variable id: the previous content is saved for the end of the
 // running call, then the variable gets its new value.
 void set_in_scope(Interpreter& interp, int32_t id, const Value& v) {
@@ -80,6 +89,20 @@ void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const V
     }
 }
 
+// Parameters from plain numbers: what bind_parameters does with number values.
+void bind_numbers(Interpreter& interp, const ProcDef& proc, std::span<const double> args) {
+    for (size_t i = 0; i < proc.params.size(); ++i) {
+        const Param& param = proc.params[i];
+        const int32_t id = id_of(interp, param.var_id, param.name);
+        if (i >= args.size()) {
+            start_in_scope(interp, id, param.name);
+            continue;
+        }
+        interp.scope_saves.save(interp.variables, id);
+        interp.variables.assign_number(id, args[i]);
+    }
+}
+
 // Leaving a procedure ends its body as a stop does; the caller's counter comes
 // back when the call returns.
 bool leave_procedure(Interpreter& interp) {
@@ -88,18 +111,18 @@ bool leave_procedure(Interpreter& interp) {
     return true;
 }
 
-}  // namespace
-
-Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> args) {
-    Value result;
+// The call itself; `bind` gives the parameters their values once the call's
+// frame and result variable are set up.
+template <typename Bind>
+Value run_procedure(Interpreter& interp, int32_t index, const Bind& bind) {
     if (interp.call_depth >= kMaxCallDepth) {
         fail(interp, "Runtime error: Stack overflow (max recursion depth " +
                          std::to_string(kMaxCallDepth) + ")");
-        return result;
+        return Value{};
     }
     if (interp.stack_low()) {
         interp.stop_out_of_stack();
-        return result;
+        return Value{};
     }
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
     const int32_t level = interp.call_depth++;
@@ -109,8 +132,8 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     interp.scope_saves.begin_call();
 
     const int32_t result_id = proc.isFunction ? id_of(interp, proc.name_var_id, proc.name) : -1;
-    if (proc.isFunction) set_in_scope(interp, result_id, initial_value(proc.name));
-    bind_parameters(interp, proc, args);
+    if (proc.isFunction) start_in_scope(interp, result_id, proc.name);
+    bind(proc);
 
     const Program* caller_program = interp.current_program;
     const NameTable* caller_labels = interp.current_labels;
@@ -127,7 +150,8 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     run_statement_list(interp);
     interp.current_program = caller_program;
 
-    if (proc.isFunction) result = interp.variables.read(result_id, is_string_name(proc.name));
+    Value result =
+        proc.isFunction ? interp.variables.read(result_id, is_string_name(proc.name)) : Value{};
     interp.scope_saves.end_call(interp.variables);
 
     interp.current_labels = caller_labels;
@@ -138,6 +162,18 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     // SYSTEM inside the call ends every level on the way out.
     if (interp.exit_requested()) interp.stop();
     return result;
+}
+
+}  // namespace
+
+Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> args) {
+    return run_procedure(interp, index,
+                         [&](const ProcDef& proc) { bind_parameters(interp, proc, args); });
+}
+
+Value call_procedure_numbers(Interpreter& interp, int32_t index, std::span<const double> args) {
+    return run_procedure(interp, index,
+                         [&](const ProcDef& proc) { bind_numbers(interp, proc, args); });
 }
 
 bool return_from_procedure(Interpreter& interp, const ReturnStmt& s) {

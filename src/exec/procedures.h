@@ -27,6 +27,8 @@ static_assert(kMaxCallDepth <= CallFrames::kLevels, "every call level needs a fr
 // number 0 for a SUB. A stop inside the body ends only the body; a refused call
 // (too deep) stops the statement list that made it.
 Value call_procedure(Interpreter& interp, int32_t proc, std::span<const Value> args);
+// The same for arguments that are all plain numbers, without a Value each.
+Value call_procedure_numbers(Interpreter& interp, int32_t proc, std::span<const double> args);
 
 // RETURN [value] while a procedure runs: sets a FUNCTION's result and leaves the
 // procedure. Reports a jump.

@@ -99,6 +99,20 @@ struct ExprNode {
     // the whole run; only eval/call.cpp reads or writes it.
     static constexpr int32_t kFunctionUnresolved = -2;
     mutable int32_t function_index = kFunctionUnresolved;
+
+    // Whether the subtree can be computed on plain doubles: only number
+    // literals, fixed numeric constants, numeric variables, arithmetic
+    // operators and element reads of arrays, decided on the node's first
+    // evaluation (it depends only on the tree and the fixed procedure table).
+    // Whether its variables and arrays hold plain numbers is checked on every
+    // run. Only eval/evaluator.cpp reads or writes it.
+    enum class Shape : uint8_t { Unknown, Numeric, Other };
+    mutable Shape numeric_shape = Shape::Unknown;
+
+    // Call naming an array: its ArrayTable position, valid while the table's
+    // generation is still `array_generation` (ArrayTable::find_array_cached).
+    mutable int32_t array_index = -1;
+    mutable uint64_t array_generation = 0;
 };
 
 }  // namespace mirvel

@@ -132,6 +132,14 @@ struct AssignStmt : StmtOf<StmtKind::Assign> {
     // exec/assignment.cpp reads or writes it.
     static constexpr int8_t kAppendUnknown = -1;
     mutable int8_t append_pieces = kAppendUnknown;
+    // An element target: where its array was last found
+    // (ArrayTable::find_array_cached). Only exec/assignment.cpp uses them.
+    mutable int32_t array_index = -1;
+    mutable uint64_t array_generation = 0;
+    // Whether the statement is "target = value" into a numeric variable or
+    // element whose name is no reserved word: decided on its first run (-1
+    // until then), since none of that changes. Only exec/assignment.cpp uses it.
+    mutable int8_t numeric_target = -1;
 };
 
 // ---- jumps and blocks ----

@@ -56,6 +56,13 @@ struct ArrayRecord {
 
 // A subscript written in a statement: the `number` of its value rounded down.
 inline int64_t subscript_of(double x) {
+    // Loops index with small whole numbers: floor them without the general
+    // saturating path (which also takes NaN, failing both tests here).
+    constexpr double kFastRange = 2147483648.0;
+    if (x >= -kFastRange && x < kFastRange) {
+        const auto whole = static_cast<int64_t>(x);
+        return static_cast<double>(whole) > x ? whole - 1 : whole;
+    }
     return saturate_to_int64(std::floor(x));
 }
 
@@ -80,6 +87,17 @@ public:
         if (slot.key == name.data() && slot.size == name.size() && slot.removals == removals_)
             return &records_[static_cast<size_t>(slot.index)];
         return find_array_fixed_slow(name);
+    }
+
+    // The same for a name whose holder can remember where the array was found:
+    // `index` and `generation` (kept by the caller, -1 and 0 at first) make the
+    // next lookup a comparison while no array has been added or removed.
+    ArrayRecord* find_array_cached(const std::string& name, int32_t& index, uint64_t& generation) {
+        if (generation == generation_ && index >= 0 && index < count())
+            return &records_[static_cast<size_t>(index)];
+        index = index_of(name);
+        generation = generation_;
+        return index < 0 ? nullptr : &records_[static_cast<size_t>(index)];
     }
 
     // Creates the array, or replaces the shape and contents of the existing one

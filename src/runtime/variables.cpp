@@ -114,8 +114,7 @@ Value VariableTable::read_decoded(const VariableCell& c, bool is_string_name) co
     return Value{};
 }
 
-double VariableTable::read_number(int32_t id) const {
-    const VariableCell& c = cells_[static_cast<size_t>(id)];
+double VariableTable::read_number_decoded(const VariableCell& c) const {
     switch (c.kind) {
         case VariableCell::Kind::Empty:
             return 0;
@@ -150,13 +149,6 @@ std::string VariableTable::stored(int32_t id) const {
     return {};
 }
 
-bool VariableTable::has_text(int32_t id) const {
-    const VariableCell& c = cells_[static_cast<size_t>(id)];
-    if (c.kind == VariableCell::Kind::Empty) return false;
-    if (c.kind == VariableCell::Kind::Text) return !c.text.empty();
-    return true;
-}
-
 std::string VariableTable::get(std::string_view name) const {
     int32_t id = lookup(name);
     return id < 0 ? std::string() : stored(id);
@@ -166,16 +158,15 @@ void VariableTable::clear() {
     for (VariableCell& c : cells_) c = VariableCell{};
 }
 
-void ScopeSaves::begin_call() {
-    starts_.push_back(height_);
-}
-
 void ScopeSaves::end_call(VariableTable& vars) {
     const int32_t start = starts_.back();
     starts_.pop_back();
     while (height_ > start) {
         Entry& e = entries_[static_cast<size_t>(--height_)];
-        vars.restore_cell(e.id, e.hadText ? std::move(e.old) : VariableCell{});
+        if (e.hadText)
+            vars.take_cell(e.id, e.old);
+        else
+            vars.empty_cell(e.id);
     }
 }
 
@@ -189,7 +180,7 @@ void ScopeSaves::save(const VariableTable& vars, int32_t id) {
     e.id = id;
     e.folded = folded;
     e.hadText = vars.has_text(id);
-    if (e.hadText) e.old = vars.cell(id);
+    if (e.hadText) copy_cell(vars.cell(id), e.old);
 }
 
 int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {

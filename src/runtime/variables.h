@@ -37,8 +37,26 @@ struct VariableCell {
     double imag = 0.0;
     int64_t ratNum = 0;
     int64_t ratDen = 1;
-    std::string text;
+    std::string text;  // only meaningful for Kind::Text
 };
+
+// Copies what `from` holds into `to`; the text only for a text cell, so saving
+// a number around a call touches no string.
+inline void copy_cell_fields(const VariableCell& from, VariableCell& to) {
+    to.kind = from.kind;
+    to.number = from.number;
+    to.imag = from.imag;
+    to.ratNum = from.ratNum;
+    to.ratDen = from.ratDen;
+}
+inline void copy_cell(const VariableCell& from, VariableCell& to) {
+    to.kind = from.kind;
+    to.number = from.number;
+    to.imag = from.imag;
+    to.ratNum = from.ratNum;
+    to.ratDen = from.ratDen;
+    if (from.kind == VariableCell::Kind::Text) to.text = from.text;
+}
 
 class VariableTable {
 public:
@@ -84,9 +102,17 @@ public:
     }
     // The plain number a numeric read gives (booleans 1/0, rationals their
     // quotient, complex values their real part).
-    double read_number(int32_t id) const;
+    double read_number(int32_t id) const {
+        const VariableCell& c = cells_[static_cast<size_t>(id)];
+        return c.kind == VariableCell::Kind::Number ? c.number : read_number_decoded(c);
+    }
     std::string stored(int32_t id) const;
-    bool has_text(int32_t id) const;
+    bool has_text(int32_t id) const {
+        const VariableCell& c = cells_[static_cast<size_t>(id)];
+        if (c.kind == VariableCell::Kind::Empty) return false;
+        if (c.kind == VariableCell::Kind::Text) return !c.text.empty();
+        return true;
+    }
 
     // By name, for callers that only have text.
     void set(std::string_view name, std::string_view stored) { assign_text(intern(name), stored); }
@@ -96,12 +122,30 @@ public:
     void clear();
 
     const VariableCell& cell(int32_t id) const { return cells_[static_cast<size_t>(id)]; }
+    // The content of `from` goes back into the variable (a text is swapped in,
+    // not copied; `from` keeps the variable's last text for reuse).
+    void take_cell(int32_t id, VariableCell& from) {
+        VariableCell& c = cells_[static_cast<size_t>(id)];
+        copy_cell_fields(from, c);
+        if (from.kind == VariableCell::Kind::Text) c.text.swap(from.text);
+    }
+    // The variable back to never assigned.
+    void empty_cell(int32_t id) {
+        VariableCell& c = cells_[static_cast<size_t>(id)];
+        c.kind = VariableCell::Kind::Empty;
+        c.number = 0.0;
+        c.imag = 0.0;
+        c.ratNum = 0;
+        c.ratDen = 1;
+        c.text.clear();
+    }
     void restore_cell(int32_t id, VariableCell cell) {
         cells_[static_cast<size_t>(id)] = std::move(cell);
     }
 
 private:
     Value read_decoded(const VariableCell& c, bool is_string_name) const;
+    double read_number_decoded(const VariableCell& c) const;
 
     std::vector<VariableCell> cells_;
     std::vector<std::string> names_;
@@ -136,7 +180,7 @@ private:
 class ScopeSaves {
 public:
     // A call begins: later saves belong to it.
-    void begin_call();
+    void begin_call() { starts_.push_back(height_); }
     // The running call ends: its saved contents go back, last saved first; a
     // variable that had no text before the call gets the empty text.
     void end_call(VariableTable& vars);
