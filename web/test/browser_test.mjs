@@ -140,7 +140,9 @@ async function main() {
       // Every INPUT gets an empty answer on both sides: Enter typed ahead on the
       // page, empty lines on the native interpreter's standard input.
       const answers = ANSWERED_LINES;
-      const runNative = () => spawnSync(nativeMirvel, [name + '.mvl'], {
+      // The page is a terminal, where every message carries its location line:
+      // --where gives the native interpreter the same.
+      const runNative = () => spawnSync(nativeMirvel, ['--where', name + '.mvl'], {
         cwd: path.join(root, 'examples'), input: '\n'.repeat(answers), encoding: 'utf8' }).stdout;
       const native = runNative();
       // Keys typed ahead reach INKEY$ on the page but never on a pipe, and an
