@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "numeric/double_chars.h"
 
@@ -64,6 +65,25 @@ std::string number_text(double x) {
     return text;
 }
 
+namespace {
+
+// The digits of a text that is nothing but an optional sign and 1 to 15 digits.
+std::optional<double> short_whole_number(std::string_view text) {
+    constexpr size_t kExactDigits = 15;  // below 10^15 < 2^53: every such integer is exact
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    if (text.empty() || text.size() > kExactDigits) return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    const auto number = static_cast<double>(value);
+    return negative ? -number : number;
+}
+
+}  // namespace
+
 double parse_number(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -71,6 +91,9 @@ double parse_number(std::string_view text) {
     if (rest.empty()) return 0;
     if (rest[0] == '&' && rest.size() >= 2) return parse_based(rest);
     if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) return 0;
+    // A whole number of up to 15 digits (what a stored integer looks like) is
+    // exact in a double: read it without the general conversion.
+    if (auto whole = short_whole_number(rest)) return *whole;
 
     // Copy the candidate prefix with d/D read as e/E; stop at characters that can
     // never be part of a number so long texts are not copied whole.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/value.h"
@@ -51,6 +52,20 @@ TEST(ParseNumber, ReadsTheLongestNumericPrefix) {
     for (const Case& c : cases) EXPECT_EQ(parse_number(c.text), c.x) << c.text;
     EXPECT_TRUE(std::isnan(parse_number("nan")));
     EXPECT_TRUE(std::isnan(parse_number("-NaN")));
+}
+
+// Whole numbers take a shortcut past the general conversion: it must give what
+// the conversion gives, signed zero and the longest exact digit runs included.
+TEST(ParseNumber, WholeNumbersReadAsTheGeneralConversionReadsThem) {
+    const char* texts[] = {"0",   "-0",  "+0",  "7",   "-7",  "007", "123456789012345",
+                           "-999999999999999", "1234567890123456", "99999999999999999",
+                           "-",   "+",   " 42", "4 2", "12x"};
+    for (const char* text : texts) {
+        const double expected = std::strtod(text, nullptr);
+        const double got = parse_number(text);
+        EXPECT_EQ(got, expected) << text;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+    }
 }
 
 TEST(StoredText, KindsSurviveTheRoundTrip) {
