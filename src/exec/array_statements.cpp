@@ -11,7 +11,9 @@
 #include "eval/evaluator.h"
 #include "eval/string_split.h"
 #include "exec/assignment.h"
+#include "exec/interruptible_sort.h"
 #include "exec/statements.h"
+#include "platform/interrupt.h"
 
 namespace mirvel {
 namespace {
@@ -189,19 +191,20 @@ private:
 // one stable order. A NaN key compares false both ways, so that exchange sort
 // never moves a row past a NaN: NaN rows keep their places and each run of rows
 // between them is sorted on its own. Sorting the runs gives the same order in
-// O(n log n).
+// O(n log n). Empty when Ctrl+C (or SIGTERM, SIGHUP) asked the run to end.
 std::vector<int64_t> sorted_rows(const RowKeys& keys, int64_t first, int64_t last,
                                  bool descending) {
     std::vector<int64_t> order(static_cast<size_t>(last - first + 1));
     std::iota(order.begin(), order.end(), first);
     const auto goes_before = [&](int64_t x, int64_t y) { return keys.after(y, x, descending); };
+    const auto interrupted = [] { return interrupt::pending_signal() != 0; };
     auto run_start = order.begin();
     for (auto it = order.begin(); it != order.end(); ++it) {
         if (!keys.is_nan(*it)) continue;
-        std::stable_sort(run_start, it, goes_before);
+        if (!interruptible_stable_sort(run_start, it, goes_before, interrupted)) return {};
         run_start = it + 1;
     }
-    std::stable_sort(run_start, order.end(), goes_before);
+    if (!interruptible_stable_sort(run_start, order.end(), goes_before, interrupted)) return {};
     return order;
 }
 
@@ -244,6 +247,8 @@ bool sort_array(Interpreter& interp, const ArrayOpStmt& s, std::string_view name
     const RowKeys keys(*a, key_column);
     const int64_t first = from - a->lower1;
     const std::vector<int64_t> order = sorted_rows(keys, first, to - a->lower1, descending);
+    // Interrupted: the array stays as it was, and the run loop ends the run.
+    if (order.empty()) return stopped(interp);
     if (a->isString)
         permute_rows(a->strings, order, first, a->columns());
     else
