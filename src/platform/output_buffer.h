@@ -46,6 +46,9 @@ class OutputBuffer {
     int fd() const { return fd_; }
 
   private:
+    // Writes [start_, size_) and empties the buffer; flush() wraps it.
+    void write_pending();
+
     int fd_;
     std::unique_ptr<char[]> data_;
     // Bytes [start_, size_) are pending. Only the main flow moves size_ forward or
