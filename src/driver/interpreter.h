@@ -123,6 +123,11 @@ public:
     NameTable main_labels;
     NameTable type_instances;  // lower-cased variable name -> TYPE name
     NameTable string_decls;    // lower-cased variable name -> "1"
+    // While no TYPE instance and no string declaration exists, a name without
+    // "$" can only read as a number: the numeric fast paths rely on that.
+    bool numeric_names_are_plain() const {
+        return type_instances.used() == 0 && string_decls.used() == 0;
+    }
     ArrayTable arrays;
     DictRegistry dictionaries;
     ChannelTable channels;             // file channels #1 to #32

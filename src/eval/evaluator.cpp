@@ -17,8 +17,10 @@
 
 #include "driver/interpreter.h"
 #include "eval/call.h"
+#include "eval/numeric_code.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
+#include "numeric/scalar_math.h"
 #include "runtime/number_results.h"
 #include "runtime/text.h"
 
@@ -76,6 +78,14 @@ std::optional<Value> constant_value(Interpreter& interp, ConstantId id) {
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+double fixed_constant_number(Interpreter& interp, ConstantId id) {
+    return constant_value(interp, id)->number;
+}
+
+namespace {
 
 // A Name node is a named constant, a whole TYPE record, or a variable, in that order.
 Value evaluate_name(Interpreter& interp, const ExprNode& node) {
@@ -277,40 +287,6 @@ std::optional<Value> complex_operator(Interpreter& interp, OpKind op, const Valu
 // nearbyint, needs no floating-point environment save, which matters in loops.
 
 // -2^63 <= x < 2^63: the whole doubles that convert to int64_t exactly.
-constexpr double kInt64Bound = 9223372036854775808.0;
-bool fits_int64(double x) {
-    return x >= -kInt64Bound && x < kInt64Bound;
-}
-
-double whole_operand(double x) {
-    // Whole numbers need no rounding: the common case in loops.
-    if (fits_int64(x) && static_cast<double>(static_cast<int64_t>(x)) == x) return x;
-    const double r = std::rint(x);
-    return std::isnan(r) ? 0.0 : r;
-}
-
-double integer_result(double left, double right, bool remainder) {
-    if (fits_int64(left) && fits_int64(right)) {
-        const auto dividend = static_cast<int64_t>(left);
-        const auto divisor = static_cast<int64_t>(right);
-        // The one quotient that does not fit saturates; its remainder is 0.
-        if (divisor == -1 && dividend == std::numeric_limits<int64_t>::min()) {
-            return remainder ? 0.0 : static_cast<double>(std::numeric_limits<int64_t>::max());
-        }
-        return static_cast<double>(remainder ? dividend % divisor : dividend / divisor);
-    }
-    const double rest = std::fmod(left, right);
-    if (remainder) {
-        // An infinite dividend has no remainder: a NaN, written "nan" rather
-        // than with the sign bit the hardware leaves on it.
-        return std::isnan(rest) ? std::numeric_limits<double>::quiet_NaN() : rest;
-    }
-    if (!std::isfinite(left) || !std::isfinite(right)) return std::trunc(left / right);
-    // left - rest is a whole multiple of right; rounding its quotient undoes the
-    // tiny error a plain left / right can carry over a whole number.
-    return std::rint((left - rest) / right);
-}
-
 Value integer_divide(Interpreter& interp, double left, double right, bool remainder) {
     const double divisor = whole_operand(right);
     const double dividend = whole_operand(left);
@@ -524,12 +500,6 @@ bool is_fixed_number(ConstantId id) {
            id == ConstantId::Nan;
 }
 
-// Only while no TYPE instance and no string declaration exists: either could
-// make a name read as a string.
-bool numeric_names_are_plain(const Interpreter& interp) {
-    return interp.type_instances.used() == 0 && interp.string_decls.used() == 0;
-}
-
 bool has_numeric_shape(const Interpreter& interp, const ExprNode* node);
 
 ExprNode::Shape decide_shape(const Interpreter& interp, const ExprNode& node) {
@@ -570,147 +540,11 @@ inline bool has_numeric_shape(const Interpreter& interp, const ExprNode* node) {
     return node->numeric_shape == ExprNode::Shape::Numeric;
 }
 
-// A number computed on doubles, or ok false when the general path must run.
-// Returned in registers, not through memory.
-struct Computed {
-    double value = 0.0;
-    bool ok = false;
-};
-
-constexpr Computed kDecline{};
-
-inline Computed number(double x) {
-    return Computed{x, true};
-}
-
-Computed compute_number(Interpreter& interp, const ExprNode& node);
-
-// A variable's number when it holds a plain number or a boolean (read as 1 or 0).
-inline Computed variable_number(const Interpreter& interp, const ExprNode& node) {
-    const VariableCell& cell = interp.variables.cell(node.var_id);
-    switch (cell.kind) {
-        case VariableCell::Kind::Empty:
-            return number(0.0);
-        case VariableCell::Kind::Number:
-        case VariableCell::Kind::Boolean:
-            return number(cell.number);
-        case VariableCell::Kind::Text:
-        case VariableCell::Kind::Rational:
-        case VariableCell::Kind::Complex:
-            return kDecline;
-    }
-    return kDecline;
-}
-
-// Leaves are read here, without a call: most operands are leaves.
-inline Computed compute_operand(Interpreter& interp, const ExprNode& node) {
-    if (node.kind == ExprKind::Number) return number(node.number);
-    if (node.kind == ExprKind::Name && node.constant == ConstantId::None)
-        return variable_number(interp, node);
-    return compute_number(interp, node);
-}
-
-// Element (i [, j]) of a numeric array.
-[[gnu::noinline]] Computed compute_element(Interpreter& interp, const ExprNode& node) {
-    const Computed i = compute_operand(interp, *node.args[0]);
-    if (!i.ok) return kDecline;
-    const auto argc = static_cast<int32_t>(node.args.size());
-    Computed j = number(0.0);
-    if (argc == 2) {
-        j = compute_operand(interp, *node.args[1]);
-        if (!j.ok) return kDecline;
-    }
-    const ArrayRecord* a =
-        interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
-    if (a == nullptr || a->isString || a->dims != argc) return kDecline;
-    const int64_t pos = a->position_of(subscript_of(i.value), true, subscript_of(j.value));
-    if (pos < 0) return kDecline;
-    return number(a->numbers[static_cast<size_t>(pos)]);
-}
-
-// A leaf that is not a literal or a variable: a fixed constant or an element.
-[[gnu::noinline]] Computed compute_other(Interpreter& interp, const ExprNode& node) {
-    if (node.kind == ExprKind::Call) return compute_element(interp, node);
-    if (node.kind == ExprKind::Number) return number(node.number);
-    if (node.kind != ExprKind::Name) return kDecline;
-    if (node.constant == ConstantId::None) return variable_number(interp, node);
-    return number(constant_value(interp, node.constant)->number);
-}
-
-// \ and MOD as integer_divide computes them; a zero divisor declines, so
-// the general path gives its message.
-[[gnu::noinline]] Computed compute_integer_division(double l, double r, bool remainder) {
-    const double divisor = whole_operand(r);
-    if (divisor == 0) return kDecline;
-    return number(integer_result(whole_operand(l), divisor, remainder) + 0.0);
-}
-
-// \ and MOD; whole operands of moderate size, as loops use them, are divided
-// inline. There integer_result's 64-bit division gives the same numbers, and
-// rounding the operands changes nothing.
-inline Computed compute_whole_division(double l, double r, bool remainder) {
-    constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
-    if (l > -kInlineRange && l < kInlineRange && r > -kInlineRange && r < kInlineRange) {
-        const auto a = static_cast<int64_t>(l);
-        const auto b = static_cast<int64_t>(r);
-        if (static_cast<double>(a) == l && static_cast<double>(b) == r && b != 0)
-            return number(static_cast<double>(remainder ? a % b : a / b) + 0.0);
-    }
-    return compute_integer_division(l, r, remainder);
-}
-
-// The number of a tree of numeric shape.
-Computed compute_number(Interpreter& interp, const ExprNode& node) {
-    if (node.kind != ExprKind::Operator) return compute_other(interp, node);
-    // Declining costs nothing: the general path then stops with its stack message.
-    if (interp.stack_low()) return kDecline;
-    const Computed l = compute_operand(interp, *node.left);
-    if (!l.ok) return kDecline;
-    const Computed r = compute_operand(interp, *node.right);
-    if (!r.ok) return kDecline;
-    switch (node.op) {
-        case OpKind::Add:
-            return number(l.value + r.value);
-        case OpKind::Sub:
-            return number(l.value - r.value);
-        case OpKind::Mul:
-            return number(l.value * r.value);
-        case OpKind::Div:
-            return number(r.value == 0 || std::isnan(r.value) ? 0.0 : l.value / r.value);
-        case OpKind::Pow:
-            return number(std::pow(l.value, r.value));
-        case OpKind::IntDiv:
-        case OpKind::Mod:
-            return compute_whole_division(l.value, r.value, node.op == OpKind::Mod);
-        case OpKind::Or:
-        case OpKind::Xor:
-        case OpKind::And:
-        case OpKind::Not:
-        case OpKind::Eq:
-        case OpKind::Ne:
-        case OpKind::Lt:
-        case OpKind::Gt:
-        case OpKind::Le:
-        case OpKind::Ge:
-        case OpKind::Concat:
-            break;
-    }
-    return kDecline;
-}
-
-
 // A comparison of two numeric-shaped operands on doubles; false when the
 // general path must evaluate it.
 bool compare_on_doubles(Interpreter& interp, const ExprNode& node, bool& truth) {
-    if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node.left.get()) ||
-        !has_numeric_shape(interp, node.right.get()))
-        return false;
-    const Computed l = compute_operand(interp, *node.left);
-    if (!l.ok) return false;
-    const Computed r = compute_operand(interp, *node.right);
-    if (!r.ok) return false;
-    truth = compare_ordered(node.op, l.value, r.value);
-    return true;
+    return interp.numeric_names_are_plain() && has_numeric_shape(interp, node.left.get()) &&
+           has_numeric_shape(interp, node.right.get()) && run_comparison_code(interp, node, truth);
 }
 
 // Both operands are always evaluated: AND and OR do not short-circuit.
@@ -783,14 +617,36 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
 }
 
 bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& out) {
-    if (!numeric_names_are_plain(interp) || !has_numeric_shape(interp, node)) return false;
-    // A variable alone may hold a boolean, which reads as a boolean.
-    if (node->kind == ExprKind::Name && node->constant == ConstantId::None &&
-        interp.variables.cell(node->var_id).kind == VariableCell::Kind::Boolean)
-        return false;
-    const Computed x = compute_operand(interp, *node);
-    out = x.value;
-    return x.ok;
+    if (!interp.numeric_names_are_plain() || !has_numeric_shape(interp, node)) return false;
+    switch (node->kind) {
+        case ExprKind::Number:
+            out = node->number;
+            return true;
+        case ExprKind::Name: {
+            if (node->constant != ConstantId::None) {
+                out = fixed_constant_number(interp, node->constant);
+                return true;
+            }
+            // A variable alone may hold a boolean, which reads as a boolean.
+            const VariableCell& cell = interp.variables.cell(node->var_id);
+            if (cell.kind == VariableCell::Kind::Number) {
+                out = cell.number;
+                return true;
+            }
+            if (cell.kind != VariableCell::Kind::Empty) return false;
+            out = 0.0;
+            return true;
+        }
+        case ExprKind::Operator:
+        case ExprKind::Call:
+            return run_numeric_code(interp, *node, out);
+        case ExprKind::String:
+        case ExprKind::Boolean:
+        case ExprKind::Imaginary:
+        case ExprKind::Rational:
+            break;
+    }
+    return false;
 }
 
 bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {

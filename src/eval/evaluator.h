@@ -22,6 +22,9 @@ Value evaluate(Interpreter& interp, const ExprNode* node);
 // nothing reported or changed, when `evaluate` must be used instead.
 bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& out);
 
+// The number of a fixed numeric constant (pi, tau, ..., inf, nan).
+double fixed_constant_number(Interpreter& interp, ConstantId id);
+
 // Whether the node is a plain read of a string variable: evaluating it gives
 // exactly the variable's text, with no effects. Such reads can be done in place
 // (VariableTable::text_view) instead of copying the text into a Value.

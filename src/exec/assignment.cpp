@@ -15,6 +15,7 @@
 #include "driver/interpreter.h"
 #include "eval/call.h"
 #include "eval/evaluator.h"
+#include "eval/numeric_code.h"
 #include "exec/statements.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
@@ -464,10 +465,9 @@ bool numeric_target(Interpreter& interp, const AssignStmt& s) {
     return s.numeric_target == 1;
 }
 
-}  // namespace
-
-// ' [LET] name [(s1 [, s2])] (= | op=) expression
-bool execute_assign(Interpreter& interp, const AssignStmt& s) {
+// Everything but the common numeric case, kept out of line so that case pays
+// for no stack frame.
+[[gnu::noinline]] bool assign_in_general(Interpreter& interp, const AssignStmt& s) {
     if (numeric_target(interp, s)) {
         if (assign_plain_number(interp, s)) return false;
         // The general path's tests all pass for a numeric variable while no
@@ -502,6 +502,23 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
     }
     if (indexed) return store_element(interp, s, name, value);
     return store_scalar(interp, s.target, name, std::move(value));
+}
+
+}  // namespace
+
+// ' [LET] name [(s1 [, s2])] (= | op=) expression
+bool execute_assign(Interpreter& interp, const AssignStmt& s) {
+    // The common case, once the value's code exists: a number into a numeric variable.
+    if (s.numeric_target == 1 && s.index1 == nullptr && s.value != nullptr &&
+        s.value->numeric_code != nullptr && !s.value->numeric_code->comparison &&
+        interp.numeric_names_are_plain()) {
+        double x = 0.0;
+        if (run_numeric_steps(interp, *s.value->numeric_code, x)) {
+            interp.variables.assign_number(s.target.var_id, x);
+            return false;
+        }
+    }
+    return assign_in_general(interp, s);
 }
 
 // ' LEFT$|MID$|RIGHT$ (v, n [, length]) = text : overwrite part of v's text in place

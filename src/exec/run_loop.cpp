@@ -143,13 +143,15 @@ void run_statement_list(Interpreter& interp) {
         }
         // Tracing and live output on a terminal; otherwise one decrement.
         if (--interp.hook_countdown == 0) interp.statement_hook();
+        const int32_t here = interp.pc;
         const bool jumped = execute_statement(interp, *s);
         if (interp.exit_requested()) return;
         if (jumped) continue;
-
-        // Falling through onto the ELSEIF or ELSE of the next branch means the
-        // branch just run is complete: go on at its END IF. A jump that lands on
-        // an ELSE or ELSEIF runs it instead.
+        // The usual case: the statement left the counter alone.
+        if (interp.pc == here && s->fallthrough >= 0) {
+            interp.pc = s->fallthrough;
+            continue;
+        }
         const int32_t next = ++interp.pc;
         if (static_cast<uint32_t>(next) >= count) continue;
         const Statement* n = statements[next].get();

@@ -109,4 +109,42 @@ double hyperbolic_tangent(double x) {
     return (e - 1.0) / (e + 1.0);
 }
 
+namespace {
+constexpr double kInt64Bound = 9223372036854775808.0;
+bool fits_int64(double x) {
+    return x >= -kInt64Bound && x < kInt64Bound;
+}
+
+}  // namespace
+
+double whole_operand(double x) {
+    // Whole numbers need no rounding: the common case in loops.
+    if (fits_int64(x) && static_cast<double>(static_cast<int64_t>(x)) == x) return x;
+    const double r = std::rint(x);
+    return std::isnan(r) ? 0.0 : r;
+}
+
+double integer_result(double left, double right, bool remainder) {
+    if (fits_int64(left) && fits_int64(right)) {
+        const auto dividend = static_cast<int64_t>(left);
+        const auto divisor = static_cast<int64_t>(right);
+        // The one quotient that does not fit saturates; its remainder is 0.
+        if (divisor == -1 && dividend == std::numeric_limits<int64_t>::min()) {
+            return remainder ? 0.0 : static_cast<double>(std::numeric_limits<int64_t>::max());
+        }
+        return static_cast<double>(remainder ? dividend % divisor : dividend / divisor);
+    }
+    const double rest = std::fmod(left, right);
+    if (remainder) {
+        // An infinite dividend has no remainder: a NaN, written "nan" rather
+        // than with the sign bit the hardware leaves on it.
+        return std::isnan(rest) ? std::numeric_limits<double>::quiet_NaN() : rest;
+    }
+    if (!std::isfinite(left) || !std::isfinite(right)) return std::trunc(left / right);
+    // left - rest is a whole multiple of right; rounding its quotient undoes the
+    // tiny error a plain left / right can carry over a whole number.
+    return std::rint((left - rest) / right);
+}
+
+
 }  // namespace mirvel

@@ -29,6 +29,12 @@ struct MathsResult {
     MathsResult(double v, MathsFault f) : value(v), fault(f) {}
 };
 
+// The operand of \ and MOD: rounded to the nearest whole number, NaN to 0.
+double whole_operand(double x);
+// left \ right (or left MOD right when `remainder`) of two whole operands, the
+// divisor not 0: exact in 64 bits where both fit, in doubles otherwise.
+double integer_result(double left, double right, bool remainder);
+
 // x truncated towards zero (IEEE: FIX(-0.5) is -0).
 double fix_part(double x);
 // 1, -1 or 0; a NaN comes back unchanged.

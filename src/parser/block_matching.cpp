@@ -25,10 +25,32 @@ public:
         match_ifs();
         match_fors();
         match_selects();
+        link_fallthroughs();
     }
 
 private:
     Statement& at(int32_t i) { return program_[i]; }
+
+    // Falling through onto the ELSEIF or ELSE of the next branch goes on at
+    // its END IF; a jump that lands on an ELSE or ELSEIF runs it instead.
+    void link_fallthroughs() {
+        const int32_t count = program_.size();
+        for (int32_t i = 0; i < count; ++i) {
+            Statement* s = program_.statements[static_cast<size_t>(i)].get();
+            if (s == nullptr) continue;
+            int32_t next = i + 1;
+            const Statement* n =
+                next < count ? program_.statements[static_cast<size_t>(next)].get() : nullptr;
+            if (n != nullptr && n->kind == StmtKind::ElseIf) {
+                const int32_t end_if = stmt_cast<ElseIfStmt>(*n).end_if;
+                if (end_if >= 0) next = end_if;
+            } else if (n != nullptr && n->kind == StmtKind::Else) {
+                const int32_t end_if = stmt_cast<ElseStmt>(*n).end_if;
+                if (end_if >= 0) next = end_if;
+            }
+            s->fallthrough = next;
+        }
+    }
 
     // Block-matching errors are not capped like the parser's. Each names the
     // statement it is about, so the error location is that statement's line.

@@ -64,6 +64,12 @@ enum class ConstantId : int8_t {
 struct ExprNode;
 using ExprPtr = std::unique_ptr<ExprNode>;
 
+// A numeric subtree compiled to flat code by the evaluator (eval/numeric_code).
+struct NumericCode;
+struct NumericCodeDeleter {
+    void operator()(NumericCode* code) const noexcept;
+};
+
 struct ExprNode {
     ExprKind kind = ExprKind::Number;
 
@@ -108,6 +114,10 @@ struct ExprNode {
     // run. Only eval/evaluator.cpp reads or writes it.
     enum class Shape : uint8_t { Unknown, Numeric, Other };
     mutable Shape numeric_shape = Shape::Unknown;
+    // A numeric subtree (or a comparison of two) as flat code, made on its
+    // first computation; null when it cannot be compiled (code_tried says so).
+    mutable std::unique_ptr<NumericCode, NumericCodeDeleter> numeric_code;
+    mutable bool code_tried = false;
 
     // Call naming an array: its ArrayTable position, valid while the table's
     // generation is still `array_generation` (ArrayTable::find_array_cached).

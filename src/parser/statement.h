@@ -60,6 +60,10 @@ struct Statement {
     // Line of the statement's first token in the import-expanded text (set for
     // the statements of a Program), for error locations and tracing.
     int32_t line = 0;
+    // Where the run goes on when the statement completes without a jump: the
+    // next statement, or the END IF when that is an ELSE or ELSEIF (the branch
+    // just run is complete). Set by match_blocks; -1 outside a statement list.
+    int32_t fallthrough = -1;
 };
 
 using StmtPtr = std::unique_ptr<Statement>;

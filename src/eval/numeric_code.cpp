@@ -1,0 +1,310 @@
+// Numeric subtrees compiled to flat code, and the code's runner.
+#include "eval/numeric_code.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "driver/interpreter.h"
+#include "eval/evaluator.h"
+#include "numeric/scalar_math.h"
+#include "runtime/arrays.h"
+
+namespace mirvel {
+
+void NumericCodeDeleter::operator()(NumericCode* code) const noexcept {
+    delete code;
+}
+
+namespace {
+
+// Deeper code is left to the general path: the runner's stack is a fixed array.
+constexpr int32_t kMaxStack = 32;
+
+// ---- compiling ----
+
+NumericOp stack_form(OpKind op) {
+    switch (op) {
+        case OpKind::Add:
+            return NumericOp::Add;
+        case OpKind::Sub:
+            return NumericOp::Sub;
+        case OpKind::Mul:
+            return NumericOp::Mul;
+        case OpKind::Div:
+            return NumericOp::Div;
+        case OpKind::Pow:
+            return NumericOp::Pow;
+        case OpKind::IntDiv:
+            return NumericOp::IntDiv;
+        case OpKind::Mod:
+            return NumericOp::Mod;
+        case OpKind::Eq:
+            return NumericOp::Eq;
+        case OpKind::Ne:
+            return NumericOp::Ne;
+        case OpKind::Lt:
+            return NumericOp::Lt;
+        case OpKind::Gt:
+            return NumericOp::Gt;
+        case OpKind::Le:
+            return NumericOp::Le;
+        case OpKind::Ge:
+            return NumericOp::Ge;
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Concat:
+            break;
+    }
+    return NumericOp::PushConst;  // never asked: the shape admits none of these
+}
+
+// The stack, Const and Var forms of one operator follow each other.
+NumericOp with_constant(NumericOp op) {
+    return static_cast<NumericOp>(static_cast<uint8_t>(op) + 1);
+}
+NumericOp with_variable(NumericOp op) {
+    return static_cast<NumericOp>(static_cast<uint8_t>(op) + 2);
+}
+
+class Compiler {
+public:
+    explicit Compiler(Interpreter& interp) : interp_(interp) {}
+
+    // False when the tree is too deep for the runner's stack or the C++ stack.
+    bool operand(const ExprNode& node) {
+        if (interp_.stack_low()) return false;
+        switch (node.kind) {
+            case ExprKind::Number:
+                return push(NumericStep{NumericOp::PushConst, -1, node.number, nullptr});
+            case ExprKind::Name:
+                if (node.constant != ConstantId::None)
+                    return push(NumericStep{NumericOp::PushConst, -1,
+                                            fixed_constant_number(interp_, node.constant),
+                                            nullptr});
+                return push(NumericStep{NumericOp::PushVar, node.var_id, 0.0, nullptr});
+            case ExprKind::Operator:
+                return binary(stack_form(node.op), *node.left, *node.right);
+            case ExprKind::Call: {
+                const bool two = node.args.size() == 2;
+                if (!operand(*node.args[0]) || (two && !operand(*node.args[1]))) return false;
+                code_.steps.push_back(NumericStep{two ? NumericOp::Element2 : NumericOp::Element1,
+                                                  -1, 0.0, &node});
+                depth_ -= two ? 1 : 0;
+                return true;
+            }
+            case ExprKind::String:
+            case ExprKind::Boolean:
+            case ExprKind::Imaginary:
+            case ExprKind::Rational:
+                break;
+        }
+        return false;
+    }
+
+    bool binary(NumericOp op, const ExprNode& left, const ExprNode& right) {
+        if (!operand(left)) return false;
+        if (right.kind == ExprKind::Number) {
+            code_.steps.push_back(NumericStep{with_constant(op), -1, right.number, nullptr});
+            return true;
+        }
+        if (right.kind == ExprKind::Name && right.constant == ConstantId::None) {
+            code_.steps.push_back(NumericStep{with_variable(op), right.var_id, 0.0, nullptr});
+            return true;
+        }
+        if (!operand(right)) return false;
+        code_.steps.push_back(NumericStep{op, -1, 0.0, nullptr});
+        --depth_;
+        return true;
+    }
+
+    NumericCode* take(bool comparison) {
+        code_.comparison = comparison;
+        return new NumericCode(std::move(code_));
+    }
+
+private:
+    bool push(const NumericStep& step) {
+        if (++depth_ > kMaxStack) return false;
+        code_.steps.push_back(step);
+        return true;
+    }
+
+    Interpreter& interp_;
+    NumericCode code_;
+    int32_t depth_ = 0;
+};
+
+const NumericCode* code_of(Interpreter& interp, const ExprNode& node, bool comparison) {
+    if (!node.code_tried) {
+        node.code_tried = true;
+        Compiler compiler(interp);
+        const bool ok = comparison ? compiler.binary(stack_form(node.op), *node.left, *node.right)
+                                   : compiler.operand(node);
+        if (ok) node.numeric_code.reset(compiler.take(comparison));
+    }
+    return node.numeric_code.get();
+}
+
+// ---- running ----
+
+// A variable's number when it holds a plain number or a boolean (read as 1 or 0).
+inline bool variable_number(const Interpreter& interp, int32_t id, double& out) {
+    const VariableCell& cell = interp.variables.cell(id);
+    switch (cell.kind) {
+        case VariableCell::Kind::Empty:
+            out = 0.0;
+            return true;
+        case VariableCell::Kind::Number:
+        case VariableCell::Kind::Boolean:
+            out = cell.number;
+            return true;
+        case VariableCell::Kind::Text:
+        case VariableCell::Kind::Rational:
+        case VariableCell::Kind::Complex:
+            break;
+    }
+    return false;
+}
+
+// \ and MOD; whole operands of moderate size, as loops use them, are divided
+// inline, where 64-bit division gives integer_result's numbers. A zero
+// divisor declines, so the general path gives its message.
+inline bool whole_division(double& l, double r, bool remainder) {
+    constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
+    if (l > -kInlineRange && l < kInlineRange && r > -kInlineRange && r < kInlineRange) {
+        const auto a = static_cast<int64_t>(l);
+        const auto b = static_cast<int64_t>(r);
+        if (static_cast<double>(a) == l && static_cast<double>(b) == r && b != 0) {
+            // + 0.0 writes a zero result as 0, never -0.
+            l = static_cast<double>(remainder ? a % b : a / b) + 0.0;
+            return true;
+        }
+    }
+    const double divisor = whole_operand(r);
+    if (divisor == 0) return false;
+    l = integer_result(whole_operand(l), divisor, remainder) + 0.0;
+    return true;
+}
+
+// The operators, applied to the left operand in place.
+inline bool apply_Add(double& l, double r) {
+    l = l + r;
+    return true;
+}
+inline bool apply_Sub(double& l, double r) {
+    l = l - r;
+    return true;
+}
+inline bool apply_Mul(double& l, double r) {
+    l = l * r;
+    return true;
+}
+inline bool apply_Div(double& l, double r) {
+    l = r == 0 || std::isnan(r) ? 0.0 : l / r;
+    return true;
+}
+inline bool apply_Pow(double& l, double r) {
+    l = std::pow(l, r);
+    return true;
+}
+inline bool apply_IntDiv(double& l, double r) {
+    return whole_division(l, r, false);
+}
+inline bool apply_Mod(double& l, double r) {
+    return whole_division(l, r, true);
+}
+// Comparisons leave 1 or 0; a NaN is unordered.
+inline bool apply_Eq(double& l, double r) {
+    l = l == r ? 1.0 : 0.0;
+    return true;
+}
+inline bool apply_Ne(double& l, double r) {
+    l = l != r ? 1.0 : 0.0;
+    return true;
+}
+inline bool apply_Lt(double& l, double r) {
+    l = l < r ? 1.0 : 0.0;
+    return true;
+}
+inline bool apply_Gt(double& l, double r) {
+    l = l > r ? 1.0 : 0.0;
+    return true;
+}
+inline bool apply_Le(double& l, double r) {
+    l = l <= r ? 1.0 : 0.0;
+    return true;
+}
+inline bool apply_Ge(double& l, double r) {
+    l = l >= r ? 1.0 : 0.0;
+    return true;
+}
+
+// Element (i [, j]) of a numeric array into `i`.
+inline bool element(Interpreter& interp, const ExprNode& node, double& i, double j, int32_t argc) {
+    const ArrayRecord* a =
+        interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
+    if (a == nullptr || a->isString || a->dims != argc) return false;
+    const int64_t pos = a->position_of(subscript_of(i), argc == 2, subscript_of(j));
+    if (pos < 0) return false;
+    i = a->numbers[static_cast<size_t>(pos)];
+    return true;
+}
+
+}  // namespace
+
+bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out) {
+    double stack[kMaxStack];
+    double* top = stack - 1;
+    for (const NumericStep& step : code.steps) {
+        switch (step.op) {
+            case NumericOp::PushConst:
+                *++top = step.constant;
+                break;
+            case NumericOp::PushVar:
+                if (!variable_number(interp, step.var, *++top)) return false;
+                break;
+            case NumericOp::Element1:
+                if (!element(interp, *step.node, *top, 0.0, 1)) return false;
+                break;
+            case NumericOp::Element2:
+                --top;
+                if (!element(interp, *step.node, *top, top[1], 2)) return false;
+                break;
+#define MIRVEL_NUMERIC_OPERATOR(Name)                                 \
+    case NumericOp::Name:                                             \
+        --top;                                                        \
+        if (!apply_##Name(*top, top[1])) return false;                \
+        break;                                                        \
+    case NumericOp::Name##Const:                                      \
+        if (!apply_##Name(*top, step.constant)) return false;         \
+        break;                                                        \
+    case NumericOp::Name##Var: {                                      \
+        double r = 0.0;                                               \
+        if (!variable_number(interp, step.var, r)) return false;      \
+        if (!apply_##Name(*top, r)) return false;                     \
+        break;                                                        \
+    }
+#include "eval/numeric_operators.def"
+#undef MIRVEL_NUMERIC_OPERATOR
+        }
+    }
+    out = stack[0];
+    return true;
+}
+
+bool run_numeric_code(Interpreter& interp, const ExprNode& node, double& out) {
+    const NumericCode* code = code_of(interp, node, false);
+    return code != nullptr && run_numeric_steps(interp, *code, out);
+}
+
+bool run_comparison_code(Interpreter& interp, const ExprNode& node, bool& truth) {
+    const NumericCode* code = code_of(interp, node, true);
+    double result = 0.0;
+    if (code == nullptr || !run_numeric_steps(interp, *code, result)) return false;
+    truth = result != 0.0;
+    return true;
+}
+
+}  // namespace mirvel
