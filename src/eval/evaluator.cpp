@@ -658,6 +658,9 @@ bool is_string_variable_read(const Interpreter& interp, const ExprNode& node) {
 
 bool evaluate_condition(Interpreter& interp, const ExprNode* node) {
     if (node != nullptr && node->kind == ExprKind::Operator && is_comparison(node->op)) {
+        bool known = false;
+        const bool quick = quick_truth(interp, *node, known);
+        if (known) return quick;
         bool truth = false;
         if (compare_on_doubles(interp, *node, truth)) return truth;
     }

@@ -60,12 +60,14 @@ NumericOp stack_form(OpKind op) {
     return NumericOp::PushConst;  // never asked: the shape admits none of these
 }
 
-// The stack, Const and Var forms of one operator follow each other.
-NumericOp with_constant(NumericOp op) {
-    return static_cast<NumericOp>(static_cast<uint8_t>(op) + 1);
+// The seven forms of one operator follow each other, in this order.
+enum class Form : uint8_t { Stack, Const, Var, ConstLeft, VarLeft, VarConst, VarVar };
+NumericOp form(NumericOp op, Form f) {
+    return static_cast<NumericOp>(static_cast<uint8_t>(op) + static_cast<uint8_t>(f));
 }
-NumericOp with_variable(NumericOp op) {
-    return static_cast<NumericOp>(static_cast<uint8_t>(op) + 2);
+
+bool is_variable(const ExprNode& node) {
+    return node.kind == ExprKind::Name && node.constant == ConstantId::None;
 }
 
 class Compiler {
@@ -77,20 +79,24 @@ public:
         if (interp_.stack_low()) return false;
         switch (node.kind) {
             case ExprKind::Number:
-                return push(NumericStep{NumericOp::PushConst, -1, node.number, nullptr});
+                return push(NumericStep{NumericOp::PushConst, -1, -1, node.number, nullptr});
             case ExprKind::Name:
                 if (node.constant != ConstantId::None)
-                    return push(NumericStep{NumericOp::PushConst, -1,
+                    return push(NumericStep{NumericOp::PushConst, -1, -1,
                                             fixed_constant_number(interp_, node.constant),
                                             nullptr});
-                return push(NumericStep{NumericOp::PushVar, node.var_id, 0.0, nullptr});
+                return push(NumericStep{NumericOp::PushVar, node.var_id, -1, 0.0, nullptr});
             case ExprKind::Operator:
                 return binary(stack_form(node.op), *node.left, *node.right);
             case ExprKind::Call: {
                 const bool two = node.args.size() == 2;
+                if (!two && is_variable(*node.args[0])) {
+                    return push(NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0,
+                                            &node});
+                }
                 if (!operand(*node.args[0]) || (two && !operand(*node.args[1]))) return false;
                 code_.steps.push_back(NumericStep{two ? NumericOp::Element2 : NumericOp::Element1,
-                                                  -1, 0.0, &node});
+                                                  -1, -1, 0.0, &node});
                 depth_ -= two ? 1 : 0;
                 return true;
             }
@@ -104,19 +110,32 @@ public:
     }
 
     bool binary(NumericOp op, const ExprNode& left, const ExprNode& right) {
-        if (!operand(left)) return false;
-        if (right.kind == ExprKind::Number) {
-            code_.steps.push_back(NumericStep{with_constant(op), -1, right.number, nullptr});
-            return true;
+        const bool right_leaf = right.kind == ExprKind::Number || is_variable(right);
+        if (is_variable(left) && right_leaf) {
+            if (right.kind == ExprKind::Number)
+                return push(NumericStep{form(op, Form::VarConst), left.var_id, -1, right.number,
+                                        nullptr});
+            return push(
+                NumericStep{form(op, Form::VarVar), left.var_id, right.var_id, 0.0, nullptr});
         }
-        if (right.kind == ExprKind::Name && right.constant == ConstantId::None) {
-            code_.steps.push_back(NumericStep{with_variable(op), right.var_id, 0.0, nullptr});
-            return true;
+        if (right_leaf) {
+            if (!operand(left)) return false;
+            if (right.kind == ExprKind::Number)
+                return also(NumericStep{form(op, Form::Const), -1, -1, right.number, nullptr});
+            return also(NumericStep{form(op, Form::Var), right.var_id, -1, 0.0, nullptr});
         }
-        if (!operand(right)) return false;
-        code_.steps.push_back(NumericStep{op, -1, 0.0, nullptr});
+        // The operands have no effects, so the right one may be computed first.
+        if (left.kind == ExprKind::Number) {
+            if (!operand(right)) return false;
+            return also(NumericStep{form(op, Form::ConstLeft), -1, -1, left.number, nullptr});
+        }
+        if (is_variable(left)) {
+            if (!operand(right)) return false;
+            return also(NumericStep{form(op, Form::VarLeft), left.var_id, -1, 0.0, nullptr});
+        }
+        if (!operand(left) || !operand(right)) return false;
         --depth_;
-        return true;
+        return also(NumericStep{op, -1, -1, 0.0, nullptr});
     }
 
     NumericCode* take(bool comparison) {
@@ -125,8 +144,14 @@ public:
     }
 
 private:
+    // A step that leaves one more number on the stack.
     bool push(const NumericStep& step) {
         if (++depth_ > kMaxStack) return false;
+        code_.steps.push_back(step);
+        return true;
+    }
+    // A step that leaves the stack's height as it is.
+    bool also(const NumericStep& step) {
         code_.steps.push_back(step);
         return true;
     }
@@ -272,19 +297,48 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
                 --top;
                 if (!element(interp, *step.node, *top, top[1], 2)) return false;
                 break;
-#define MIRVEL_NUMERIC_OPERATOR(Name)                                 \
-    case NumericOp::Name:                                             \
-        --top;                                                        \
-        if (!apply_##Name(*top, top[1])) return false;                \
-        break;                                                        \
-    case NumericOp::Name##Const:                                      \
-        if (!apply_##Name(*top, step.constant)) return false;         \
-        break;                                                        \
-    case NumericOp::Name##Var: {                                      \
-        double r = 0.0;                                               \
-        if (!variable_number(interp, step.var, r)) return false;      \
-        if (!apply_##Name(*top, r)) return false;                     \
-        break;                                                        \
+            case NumericOp::ElementVar:
+                if (!variable_number(interp, step.var, *++top)) return false;
+                if (!element(interp, *step.node, *top, 0.0, 1)) return false;
+                break;
+#define MIRVEL_NUMERIC_OPERATOR(Name)                                            \
+    case NumericOp::Name:                                                        \
+        --top;                                                                   \
+        if (!apply_##Name(*top, top[1])) return false;                           \
+        break;                                                                   \
+    case NumericOp::Name##Const:                                                 \
+        if (!apply_##Name(*top, step.constant)) return false;                    \
+        break;                                                                   \
+    case NumericOp::Name##Var: {                                                 \
+        double r = 0.0;                                                          \
+        if (!variable_number(interp, step.var, r) || !apply_##Name(*top, r))     \
+            return false;                                                        \
+        break;                                                                   \
+    }                                                                            \
+    case NumericOp::Name##ConstLeft: {                                           \
+        double l = step.constant;                                                \
+        if (!apply_##Name(l, *top)) return false;                                \
+        *top = l;                                                                \
+        break;                                                                   \
+    }                                                                            \
+    case NumericOp::Name##VarLeft: {                                             \
+        double l = 0.0;                                                          \
+        if (!variable_number(interp, step.var, l) || !apply_##Name(l, *top))     \
+            return false;                                                        \
+        *top = l;                                                                \
+        break;                                                                   \
+    }                                                                            \
+    case NumericOp::Name##VarConst:                                              \
+        if (!variable_number(interp, step.var, *++top) ||                        \
+            !apply_##Name(*top, step.constant))                                  \
+            return false;                                                        \
+        break;                                                                   \
+    case NumericOp::Name##VarVar: {                                              \
+        double r = 0.0;                                                          \
+        if (!variable_number(interp, step.var, *++top) ||                        \
+            !variable_number(interp, step.var2, r) || !apply_##Name(*top, r))    \
+            return false;                                                        \
+        break;                                                                   \
     }
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR

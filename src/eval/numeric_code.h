@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/interpreter.h"
 #include "parser/expr.h"
 
 namespace mirvel {
@@ -27,20 +28,26 @@ class Interpreter;
 enum class NumericOp : uint8_t {
     PushConst,
     PushVar,
-    Element1,  // one subscript on the stack
-    Element2,  // two subscripts on the stack
-    // Each operator comes in three forms: both operands on the stack, the
-    // right one a constant, the right one a variable.
-#define MIRVEL_NUMERIC_OPERATOR(Name) Name, Name##Const, Name##Var,
+    Element1,     // one subscript on the stack
+    Element2,     // two subscripts on the stack
+    ElementVar,   // one subscript, a variable: pushes the element
+    // Each operator comes in seven forms. On the stack's top: both operands on
+    // the stack; the right one a constant (Const) or a variable (Var); the left
+    // one a constant (ConstLeft) or a variable (VarLeft), the right one on the
+    // top. Pushing a new number: variable and constant (VarConst), variable and
+    // variable (VarVar; `var2` is the right one).
+#define MIRVEL_NUMERIC_OPERATOR(Name) \
+    Name, Name##Const, Name##Var, Name##ConstLeft, Name##VarLeft, Name##VarConst, Name##VarVar,
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
 };
 
 struct NumericStep {
     NumericOp op = NumericOp::PushConst;
-    int32_t var = -1;                // PushVar and the Var forms
+    int32_t var = -1;                // PushVar, ElementVar and the forms with a variable
+    int32_t var2 = -1;               // the VarVar forms: the right operand
     double constant = 0.0;           // PushConst and the Const forms
-    const ExprNode* node = nullptr;  // Element1/2: the element node (its array cache)
+    const ExprNode* node = nullptr;  // Element1/2/Var: the element node (its array cache)
 };
 
 struct NumericCode {
@@ -51,6 +58,37 @@ struct NumericCode {
 
 // Runs compiled code; false when the general path must run.
 bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out);
+
+// The number of a node whose numeric code already exists, or of a number
+// literal, or of a numeric variable holding a plain number: the cases the
+// statements meet on every iteration, answered without the evaluator's
+// checks. False when the caller must take its general path (which compiles
+// the code on first use). The caller has checked numeric_names_are_plain().
+inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out) {
+    if (node.numeric_code != nullptr)
+        return !node.numeric_code->comparison && run_numeric_steps(interp, *node.numeric_code, out);
+    if (node.kind == ExprKind::Number) {
+        out = node.number;
+        return true;
+    }
+    if (node.kind == ExprKind::Name && node.var_id >= 0 && !node.string_name &&
+        node.constant == ConstantId::None) {
+        const VariableCell& cell = interp.variables.cell(node.var_id);
+        out = cell.number;
+        return cell.kind == VariableCell::Kind::Number;
+    }
+    return false;
+}
+
+// The truth of a comparison whose code already exists; false in `known` when
+// the caller must evaluate the condition itself.
+inline bool quick_truth(Interpreter& interp, const ExprNode& node, bool& known) {
+    double result = 0.0;
+    known = node.numeric_code != nullptr && node.numeric_code->comparison &&
+            interp.numeric_names_are_plain() &&
+            run_numeric_steps(interp, *node.numeric_code, result);
+    return result != 0.0;
+}
 
 // The number a numeric-shaped operator or element node gives, computed by its
 // code (compiled on the first call). False when the general path must run.

@@ -508,14 +508,28 @@ bool numeric_target(Interpreter& interp, const AssignStmt& s) {
 
 // ' [LET] name [(s1 [, s2])] (= | op=) expression
 bool execute_assign(Interpreter& interp, const AssignStmt& s) {
-    // The common case, once the value's code exists: a number into a numeric variable.
-    if (s.numeric_target == 1 && s.index1 == nullptr && s.value != nullptr &&
-        s.value->numeric_code != nullptr && !s.value->numeric_code->comparison &&
-        interp.numeric_names_are_plain()) {
+    // The common cases, once the value's code exists: a number into a numeric
+    // variable or into an element of a numeric array.
+    if (s.numeric_target == 1 && s.value != nullptr && interp.numeric_names_are_plain()) {
         double x = 0.0;
-        if (run_numeric_steps(interp, *s.value->numeric_code, x)) {
-            interp.variables.assign_number(s.target.var_id, x);
-            return false;
+        if (s.index1 == nullptr) {
+            if (quick_number(interp, *s.value, x)) {
+                interp.variables.assign_number(s.target.var_id, x);
+                return false;
+            }
+        } else if (s.index2 == nullptr) {
+            double i = 0.0;
+            if (quick_number(interp, *s.value, x) && quick_number(interp, *s.index1, i)) {
+                ArrayRecord* a = interp.arrays.find_array_cached(s.target.name, s.array_index,
+                                                                 s.array_generation);
+                if (a != nullptr && !a->isString && a->dims == 1) {
+                    const int64_t pos = a->position_of(subscript_of(i), false, 0);
+                    if (pos >= 0) {
+                        a->numbers[static_cast<size_t>(pos)] = x;
+                        return false;
+                    }
+                }
+            }
         }
     }
     return assign_in_general(interp, s);

@@ -456,7 +456,10 @@ void close_abandoned_inner_fors(ControlStacks& st, int32_t var_id) {
     return true;
 }
 
-bool execute_next(Interpreter& interp, const NextStmt& s) {
+namespace {
+
+// Every NEXT but a counting loop going round on a plain-number counter.
+[[gnu::noinline]] bool next_in_general(Interpreter& interp, const NextStmt& s) {
     ControlStacks& st = interp.stacks;
     if (for_depth(st) <= 0) return fail(interp, "NEXT without FOR");
     if (st.fors.top().var_id != s.variable.var_id)
@@ -480,6 +483,30 @@ bool execute_next(Interpreter& interp, const NextStmt& s) {
     st.fors.pop();
     pop_loop_if_any(st);
     return false;
+}
+
+}  // namespace
+
+bool execute_next(Interpreter& interp, const NextStmt& s) {
+    ControlStacks& st = interp.stacks;
+    if (for_depth(st) > 0) {
+        ForEntry& e = st.fors.top();
+        if (e.var_id == s.variable.var_id && !e.isForIn) {
+            const VariableCell& cell = interp.variables.cell(e.var_id);
+            const double sum = cell.number + e.step;
+            // A whole sum below 2^53 is stored as it is; the test uses the sum itself.
+            constexpr double kWholeRange = 9007199254740992.0;
+            if (cell.kind == VariableCell::Kind::Number && sum > -kWholeRange &&
+                sum < kWholeRange && static_cast<double>(static_cast<int64_t>(sum)) == sum &&
+                !(e.step > 0 ? sum > e.limit : sum < e.limit)) {
+                st.selects.cut_to(e.selectTop);
+                interp.variables.assign_number(e.var_id, sum);
+                interp.pc = e.bodyStart;
+                return true;
+            }
+        }
+    }
+    return next_in_general(interp, s);
 }
 
 // ---- WHILE / WEND, DO / LOOP ----
