@@ -105,6 +105,7 @@ public:
     void statement_hook();
     // "[FILE:LINE]" on `trace_fd` before every statement.
     void enable_trace(int trace_fd, bool trace_is_terminal);
+    bool tracing() const { return trace_out_ != nullptr; }
     // On a terminal, pending output is written at least every kLiveOutputMs.
     void enable_live_output();
     // Counts a syntax error for the parser (capped at kMaxSyntaxErrors).

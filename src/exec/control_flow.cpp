@@ -311,7 +311,7 @@ bool execute_if(Interpreter& interp, const IfStmt& s) {
     }
     // Block form: a false condition goes to the next branch (or the END IF).
     if (truth || s.next_branch < 0) return false;
-    return jump(interp, s.next_branch);
+    return jump(interp, interp.tracing() ? s.next_branch : s.next_branch_untraced);
 }
 
 bool execute_elseif(Interpreter& interp, const ElseIfStmt& s) {

@@ -131,6 +131,7 @@ void run_statement_list(Interpreter& interp) {
     const Program& program = *interp.current_program;
     const auto count = static_cast<uint32_t>(program.size());
     const StmtPtr* statements = program.statements.data();
+    const bool untraced = !interp.tracing();
     // The unsigned comparison also ends the list on a negative counter.
     while (static_cast<uint32_t>(interp.pc) < count) {
         // Ctrl+C and friends are noticed between statements, never inside one.
@@ -149,7 +150,7 @@ void run_statement_list(Interpreter& interp) {
         if (jumped) continue;
         // The usual case: the statement left the counter alone.
         if (interp.pc == here && s->fallthrough >= 0) {
-            interp.pc = s->fallthrough;
+            interp.pc = untraced ? s->fallthrough_untraced : s->fallthrough;
             continue;
         }
         const int32_t next = ++interp.pc;

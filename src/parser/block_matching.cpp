@@ -33,14 +33,23 @@ private:
 
     // Falling through onto the ELSEIF or ELSE of the next branch goes on at
     // its END IF; a jump that lands on an ELSE or ELSEIF runs it instead.
+    // Without a trace, an END IF reached is passed over at once.
     void link_fallthroughs() {
         const int32_t count = program_.size();
-        for (int32_t i = 0; i < count; ++i) {
-            Statement* s = program_.statements[static_cast<size_t>(i)].get();
+        const auto statement = [&](int32_t i) -> Statement* {
+            return i >= 0 && i < count ? program_.statements[static_cast<size_t>(i)].get()
+                                       : nullptr;
+        };
+        const auto past_end_if = [&](int32_t i) {
+            const Statement* s = statement(i);
+            return s != nullptr && s->kind == StmtKind::EndIf ? s->fallthrough_untraced : i;
+        };
+        // From the last statement back, so an END IF's own answer is known.
+        for (int32_t i = count - 1; i >= 0; --i) {
+            Statement* s = statement(i);
             if (s == nullptr) continue;
             int32_t next = i + 1;
-            const Statement* n =
-                next < count ? program_.statements[static_cast<size_t>(next)].get() : nullptr;
+            const Statement* n = statement(next);
             if (n != nullptr && n->kind == StmtKind::ElseIf) {
                 const int32_t end_if = stmt_cast<ElseIfStmt>(*n).end_if;
                 if (end_if >= 0) next = end_if;
@@ -49,6 +58,14 @@ private:
                 if (end_if >= 0) next = end_if;
             }
             s->fallthrough = next;
+            s->fallthrough_untraced = next > i ? past_end_if(next) : next;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            Statement* s = statement(i);
+            if (s == nullptr || s->kind != StmtKind::If) continue;
+            IfStmt& if_stmt = stmt_cast<IfStmt>(*s);
+            if_stmt.next_branch_untraced =
+                if_stmt.next_branch > i ? past_end_if(if_stmt.next_branch) : if_stmt.next_branch;
         }
     }
 

@@ -64,6 +64,9 @@ struct Statement {
     // next statement, or the END IF when that is an ELSE or ELSEIF (the branch
     // just run is complete). Set by match_blocks; -1 outside a statement list.
     int32_t fallthrough = -1;
+    // The same, going on past an END IF there (which does nothing) when no
+    // trace has to show it.
+    int32_t fallthrough_untraced = -1;
 };
 
 using StmtPtr = std::unique_ptr<Statement>;
@@ -172,6 +175,8 @@ struct IfStmt : StmtOf<StmtKind::If> {
     StmtPtr else_part;  // single-line form: a StatementGroupStmt or a GotoStmt
     int32_t next_branch = -1;
     int32_t end_if = -1;
+    // next_branch, past the END IF when it is one and no trace has to show it.
+    int32_t next_branch_untraced = -1;
 };
 
 struct ElseIfStmt : StmtOf<StmtKind::ElseIf> {
