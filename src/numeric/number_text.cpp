@@ -2,6 +2,7 @@
 #include "numeric/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +68,90 @@ std::string number_text(double x) {
 
 namespace {
 
+// 10^0 to 10^19: every power of ten below 2^64.
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+constexpr int kMaxPowerOfTen = 19;
+constexpr int kStoredDigits = 16;  // the digits of a number text
+
+int bit_length(unsigned __int128 v) {
+    const auto high = static_cast<uint64_t>(v >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    const auto low = static_cast<uint64_t>(v);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// number_read_back of a positive normal x with exact integer arithmetic, for
+// x from 10^-4 up (so the scaled products fit in 128 bits); nullopt elsewhere.
+// x = m * 2^q; its 16-digit rounding is N * 10^-t with N = round(m * 10^t / 2^-q),
+// and the double read back is N / 10^t rounded to 53 bits.
+std::optional<double> read_back_exact(double x) {
+    const auto bits = std::bit_cast<uint64_t>(x);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return std::nullopt;
+    const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int q = biased - 1075;
+    if (q >= 0) return x <= 1e16 ? std::optional<double>(x) : std::nullopt;  // an integer
+    // Decimal exponent of x, first from its binary one, then corrected.
+    int e = static_cast<int>(std::floor((q + 52) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int t = kStoredDigits - 1 - e;
+        if (t < 0 || t > kMaxPowerOfTen || -q >= 127) return std::nullopt;
+        const unsigned __int128 scaled =
+            static_cast<unsigned __int128>(m) * kPowersOfTen[static_cast<size_t>(t)];
+        const int shift = -q;
+        if (bit_length(scaled) - shift > 60) {
+            ++e;
+            continue;
+        }
+        auto n = static_cast<uint64_t>(scaled >> shift);
+        if (n >= kPowersOfTen[kStoredDigits]) {
+            ++e;
+            continue;
+        }
+        if (n < kPowersOfTen[kStoredDigits - 1]) {
+            --e;
+            continue;
+        }
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        if (t == 0) return static_cast<double>(n);  // correctly rounded by the conversion
+        // n / 10^t to 53 bits: a quotient of 55 to 56 bits, then rounded to even
+        // with the remainder as the sticky bit.
+        const uint64_t divisor = kPowersOfTen[static_cast<size_t>(t)];
+        const int k = 55 + bit_length(divisor) - bit_length(n);
+        const unsigned __int128 numerator = static_cast<unsigned __int128>(n) << k;
+        const unsigned __int128 quotient = numerator / divisor;
+        const bool sticky = numerator % divisor != 0;
+        const int drop = bit_length(quotient) - 53;
+        auto kept = static_cast<uint64_t>(quotient >> drop);
+        const auto dropped = static_cast<uint64_t>(quotient & ((1ULL << drop) - 1));
+        const uint64_t halfway = 1ULL << (drop - 1);
+        if (dropped > halfway || (dropped == halfway && (sticky || (kept & 1) != 0))) ++kept;
+        return std::ldexp(static_cast<double>(kept), drop - k);
+    }
+    return std::nullopt;
+}
+
 // The digits of a text that is nothing but an optional sign and 1 to 15 digits.
 std::optional<double> short_whole_number(std::string_view text) {
     constexpr size_t kExactDigits = 15;  // below 10^15 < 2^53: every such integer is exact
@@ -83,6 +168,22 @@ std::optional<double> short_whole_number(std::string_view text) {
 }
 
 }  // namespace
+
+double number_read_back(double x) {
+    if (!std::isfinite(x) || x == 0) return x;
+    if (auto exact = read_back_exact(std::fabs(x))) return std::signbit(x) ? -*exact : *exact;
+    // Elsewhere (very small or very large numbers): through the text itself.
+    char buffer[32];
+    char* end = double_chars_general(buffer, buffer + sizeof buffer - 1, x, kStoredDigits);
+#if defined(__cpp_lib_to_chars)
+    double back = x;
+    std::from_chars(buffer, end, back);
+    return back;
+#else
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+#endif
+}
 
 double parse_number(std::string_view text) {
     size_t i = 0;
