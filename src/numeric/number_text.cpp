@@ -147,7 +147,9 @@ std::optional<double> read_back_exact(double x) {
         const auto dropped = static_cast<uint64_t>(quotient & ((1ULL << drop) - 1));
         const uint64_t halfway = 1ULL << (drop - 1);
         if (dropped > halfway || (dropped == halfway && (sticky || (kept & 1) != 0))) ++kept;
-        return std::ldexp(static_cast<double>(kept), drop - k);
+        // Times 2^(drop - k), a normal power of two here: exact, no library call.
+        const auto power = static_cast<uint64_t>(1023 + drop - k) << 52;
+        return static_cast<double>(kept) * std::bit_cast<double>(power);
     }
     return std::nullopt;
 }
