@@ -55,12 +55,11 @@ TEST(NameTable, KeysLieInSlotOrder) {
     t.set("b", "1");
     t.set("a", "2");
     std::vector<std::string> order;
-    for (const auto& slot : t.slots())
-        if (slot.inUse) order.push_back(slot.key);
+    t.for_each_key([&](std::string_view key) { order.emplace_back(key); });
     // FNV-1a of "a" and "b" modulo 64 decides the order, not insertion.
-    std::vector<std::string> expected =
-        NameTable::hash("a") % 64 < NameTable::hash("b") % 64 ? std::vector<std::string>{"a", "b"}
-                                                              : std::vector<std::string>{"b", "a"};
+    std::vector<std::string> expected = NameTable::hash("a") % 64 < NameTable::hash("b") % 64
+                                            ? std::vector<std::string>{"a", "b"}
+                                            : std::vector<std::string>{"b", "a"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(NameTable::hash(""), 2166136261u);
 }
