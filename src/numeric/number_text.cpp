@@ -50,15 +50,33 @@ double parse_based(std::string_view rest) {
     return static_cast<double>(static_cast<int64_t>(value));
 }
 
+// The decimal digits of a whole number, written backwards into a buffer.
+std::string whole_number_text(int64_t value) {
+    constexpr size_t kMaxChars = 21;  // a sign and the 19 digits of an int64, with room
+    char buffer[kMaxChars];
+    char* const end = buffer + kMaxChars;
+    char* p = end;
+    const bool negative = value < 0;
+    // Negated as unsigned: no overflow even for the lowest int64.
+    uint64_t rest = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative) *--p = '-';
+    return std::string(p, end);
+}
+
 }  // namespace
 
 std::string number_text(double x) {
     if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     // Integers below 2^53 print exactly; skip the general formatter for them.
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+    // The cast test is much cheaper than a library trunc.
+    if (x > -1e15 && x < 1e15 && static_cast<double>(static_cast<int64_t>(x)) == x) {
         if (x == 0) return std::signbit(x) ? "-0" : "0";
-        return std::to_string(static_cast<int64_t>(x));
+        return whole_number_text(static_cast<int64_t>(x));
     }
     char buffer[64];
     std::string text(buffer, double_chars_general(buffer, buffer + sizeof buffer, x, 16));
