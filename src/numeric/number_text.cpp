@@ -108,7 +108,12 @@ constexpr uint64_t kPowersOfTen[] = {1ULL,
                                      1000000000000000000ULL,
                                      10000000000000000000ULL};
 constexpr int kMaxPowerOfTen = 19;
-constexpr int kStoredDigits = 16;  // the digits of a number text
+// The same powers as doubles: all exact (up to 10^22 they are).
+constexpr double kDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+constexpr uint64_t kExactDoubleLimit = 1ULL << 53;  // every integer up to it is a double
+constexpr int kStoredDigits = 16;                   // the digits of a number text
 
 int bit_length(unsigned __int128 v) {
     const auto high = static_cast<uint64_t>(v >> 64);
@@ -129,7 +134,8 @@ std::optional<double> read_back_exact(double x) {
     const int q = biased - 1075;
     if (q >= 0) return x <= 1e16 ? std::optional<double>(x) : std::nullopt;  // an integer
     // Decimal exponent of x, first from its binary one, then corrected.
-    int e = static_cast<int>(std::floor((q + 52) * 0.30102999566398120));
+    // (78913 / 2^18 is log10(2) to 6 digits; the shift floors negatives too.)
+    int e = ((q + 52) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int t = kStoredDigits - 1 - e;
         if (t < 0 || t > kMaxPowerOfTen || -q >= 127) return std::nullopt;
@@ -153,6 +159,8 @@ std::optional<double> read_back_exact(double x) {
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
         if (rest > half || (rest == half && (n & 1) != 0)) ++n;
         if (t == 0) return static_cast<double>(n);  // correctly rounded by the conversion
+        // Both exact doubles: one correctly rounded division is the answer.
+        if (n <= kExactDoubleLimit) return static_cast<double>(n) / kDoublePowersOfTen[t];
         // n / 10^t to 53 bits: a quotient of 55 to 56 bits, then rounded to even
         // with the remainder as the sticky bit.
         const uint64_t divisor = kPowersOfTen[static_cast<size_t>(t)];
