@@ -66,9 +66,9 @@ bool dict_keys(Interpreter& interp, const DictOpStmt& s) {
     }
     ArrayRecord* a = interp.arrays.find_array(array);
     size_t next = 0;
-    for (const NameTable::Slot& slot : table.slots()) {
-        if (slot.inUse && next < a->strings.size()) a->strings[next++] = slot.key;
-    }
+    table.for_each_key([&](std::string_view key) {
+        if (next < a->strings.size()) a->strings[next++] = key;
+    });
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "numeric/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -49,15 +50,33 @@ double parse_based(std::string_view rest) {
     return static_cast<double>(static_cast<int64_t>(value));
 }
 
+// The decimal digits of a whole number, written backwards into a buffer.
+std::string whole_number_text(int64_t value) {
+    constexpr size_t kMaxChars = 21;  // a sign and the 19 digits of an int64, with room
+    char buffer[kMaxChars];
+    char* const end = buffer + kMaxChars;
+    char* p = end;
+    const bool negative = value < 0;
+    // Negated as unsigned: no overflow even for the lowest int64.
+    uint64_t rest = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative) *--p = '-';
+    return std::string(p, end);
+}
+
 }  // namespace
 
 std::string number_text(double x) {
     if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
     if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
     // Integers below 2^53 print exactly; skip the general formatter for them.
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+    // The cast test is much cheaper than a library trunc.
+    if (x > -1e15 && x < 1e15 && static_cast<double>(static_cast<int64_t>(x)) == x) {
         if (x == 0) return std::signbit(x) ? "-0" : "0";
-        return std::to_string(static_cast<int64_t>(x));
+        return whole_number_text(static_cast<int64_t>(x));
     }
     char buffer[64];
     std::string text(buffer, double_chars_general(buffer, buffer + sizeof buffer, x, 16));
@@ -66,6 +85,100 @@ std::string number_text(double x) {
 }
 
 namespace {
+
+// 10^0 to 10^19: every power of ten below 2^64.
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+constexpr int kMaxPowerOfTen = 19;
+// The same powers as doubles: all exact (up to 10^22 they are).
+constexpr double kDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+constexpr uint64_t kExactDoubleLimit = 1ULL << 53;  // every integer up to it is a double
+constexpr int kStoredDigits = 16;                   // the digits of a number text
+
+int bit_length(unsigned __int128 v) {
+    const auto high = static_cast<uint64_t>(v >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    const auto low = static_cast<uint64_t>(v);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// number_read_back of a positive normal x with exact integer arithmetic, for
+// x from 10^-4 up (so the scaled products fit in 128 bits); nullopt elsewhere.
+// x = m * 2^q; its 16-digit rounding is N * 10^-t with N = round(m * 10^t / 2^-q),
+// and the double read back is N / 10^t rounded to 53 bits.
+std::optional<double> read_back_exact(double x) {
+    const auto bits = std::bit_cast<uint64_t>(x);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return std::nullopt;
+    const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int q = biased - 1075;
+    if (q >= 0) return x <= 1e16 ? std::optional<double>(x) : std::nullopt;  // an integer
+    // Decimal exponent of x, first from its binary one, then corrected.
+    // (78913 / 2^18 is log10(2) to 6 digits; the shift floors negatives too.)
+    int e = ((q + 52) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int t = kStoredDigits - 1 - e;
+        if (t < 0 || t > kMaxPowerOfTen || -q >= 127) return std::nullopt;
+        const unsigned __int128 scaled =
+            static_cast<unsigned __int128>(m) * kPowersOfTen[static_cast<size_t>(t)];
+        const int shift = -q;
+        if (bit_length(scaled) - shift > 60) {
+            ++e;
+            continue;
+        }
+        auto n = static_cast<uint64_t>(scaled >> shift);
+        if (n >= kPowersOfTen[kStoredDigits]) {
+            ++e;
+            continue;
+        }
+        if (n < kPowersOfTen[kStoredDigits - 1]) {
+            --e;
+            continue;
+        }
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        if (t == 0) return static_cast<double>(n);  // correctly rounded by the conversion
+        // Both exact doubles: one correctly rounded division is the answer.
+        if (n <= kExactDoubleLimit) return static_cast<double>(n) / kDoublePowersOfTen[t];
+        // n / 10^t to 53 bits: a quotient of 55 to 56 bits, then rounded to even
+        // with the remainder as the sticky bit.
+        const uint64_t divisor = kPowersOfTen[static_cast<size_t>(t)];
+        const int k = 55 + bit_length(divisor) - bit_length(n);
+        const unsigned __int128 numerator = static_cast<unsigned __int128>(n) << k;
+        const unsigned __int128 quotient = numerator / divisor;
+        const bool sticky = numerator % divisor != 0;
+        const int drop = bit_length(quotient) - 53;
+        auto kept = static_cast<uint64_t>(quotient >> drop);
+        const auto dropped = static_cast<uint64_t>(quotient & ((1ULL << drop) - 1));
+        const uint64_t halfway = 1ULL << (drop - 1);
+        if (dropped > halfway || (dropped == halfway && (sticky || (kept & 1) != 0))) ++kept;
+        // Times 2^(drop - k), a normal power of two here: exact, no library call.
+        const auto power = static_cast<uint64_t>(1023 + drop - k) << 52;
+        return static_cast<double>(kept) * std::bit_cast<double>(power);
+    }
+    return std::nullopt;
+}
 
 // The digits of a text that is nothing but an optional sign and 1 to 15 digits.
 std::optional<double> short_whole_number(std::string_view text) {
@@ -83,6 +196,22 @@ std::optional<double> short_whole_number(std::string_view text) {
 }
 
 }  // namespace
+
+double number_read_back(double x) {
+    if (!std::isfinite(x) || x == 0) return x;
+    if (auto exact = read_back_exact(std::fabs(x))) return std::signbit(x) ? -*exact : *exact;
+    // Elsewhere (very small or very large numbers): through the text itself.
+    char buffer[32];
+    char* end = double_chars_general(buffer, buffer + sizeof buffer - 1, x, kStoredDigits);
+#if defined(__cpp_lib_to_chars)
+    double back = x;
+    std::from_chars(buffer, end, back);
+    return back;
+#else
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+#endif
+}
 
 double parse_number(std::string_view text) {
     size_t i = 0;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "numeric/number_text.h"
 
@@ -32,18 +33,28 @@ constexpr WideMagnitude kTwoTo63Wide = static_cast<WideMagnitude>(1) << 63;
 constexpr Wide kInt64Max = std::numeric_limits<int64_t>::max();
 constexpr Wide kInt64Min = std::numeric_limits<int64_t>::min();
 
+// Above -2^63 and up to 2^63 - 1: the magnitude, and every divisor of it, fits in 63 bits.
+bool fits_int63(Wide a) {
+    return a > kInt64Min && a <= kInt64Max;
+}
+
 WideMagnitude magnitude(Wide a) {
     return a < 0 ? static_cast<WideMagnitude>(0) - static_cast<WideMagnitude>(a)
                  : static_cast<WideMagnitude>(a);
 }
 
+// Binary gcd: shifts and subtractions instead of a division per step.
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
-    while (b != 0) {
-        const uint64_t t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int shift = __builtin_ctzll(a | b);
+    a >>= __builtin_ctzll(a);
+    do {
+        b >>= __builtin_ctzll(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
 }
 
 // gcd of 0 and 0 is taken as 1. Operands that fit in 64 bits (the usual case)
@@ -104,6 +115,15 @@ RationalResult normalise_wide(Wide num, Wide den) {
 // n1/d1 times n2/d2 with the cross factors removed first, as the exact product
 // of small fractions then never needs the wide reduction.
 RationalResult multiply_wide(Wide n1, Wide d1, Wide n2, Wide d2) {
+    if (fits_int63(n1) && fits_int63(d1) && fits_int63(n2) && fits_int63(d2)) {
+        // The usual case: the cross factors come out with 64-bit divisions.
+        const auto a = static_cast<int64_t>(n1), b = static_cast<int64_t>(d1);
+        const auto c = static_cast<int64_t>(n2), d = static_cast<int64_t>(d2);
+        const auto g1 = static_cast<int64_t>(gcd_wide(magnitude(a), magnitude(d)));
+        const auto g2 = static_cast<int64_t>(gcd_wide(magnitude(c), magnitude(b)));
+        return normalise_wide(static_cast<Wide>(a / g1) * (c / g2),
+                              static_cast<Wide>(b / g2) * (d / g1));
+    }
     const auto g1 = static_cast<Wide>(gcd_wide(magnitude(n1), magnitude(d2)));
     const auto g2 = static_cast<Wide>(gcd_wide(magnitude(n2), magnitude(d1)));
     return normalise_wide((n1 / g1) * (n2 / g2), (d1 / g2) * (d2 / g1));
@@ -133,6 +153,9 @@ RationalResult rational_from_double(double x) {
     if (x == 0 || std::isnan(x)) return Rational{0, 1};
     const double e = std::fabs(x);
     if (!(e < kTwoTo63)) return overflow(x);
+    // A whole number is its own first convergent: n/1.
+    if (static_cast<double>(static_cast<int64_t>(e)) == e)
+        return Rational{static_cast<int64_t>(x), 1};
     // Convergents h/k: (h1, k1) the latest, (h2, k2) the one before.
     Wide h1 = 1, k1 = 0, h2 = 0, k2 = 1;
     double f = e;

@@ -18,10 +18,12 @@ uint32_t NameTable::hash(std::string_view key) {
 int32_t NameTable::find_slot(std::string_view key) const {
     const auto capacity = static_cast<uint32_t>(slots_.size());
     if (capacity == 0) return -1;
-    const uint32_t home = hash(key) % capacity;
+    const uint32_t h = hash(key);
+    const uint32_t home = h % capacity;
     uint32_t i = home;
-    while (slots_[i].inUse) {
-        if (slots_[i].key == key) return static_cast<int32_t>(i);
+    while (slots_[i].entry >= 0) {
+        if (slots_[i].hash == h && entries_[static_cast<size_t>(slots_[i].entry)].key == key)
+            return static_cast<int32_t>(i);
         i = (i + 1) % capacity;
         if (i == home) break;
     }
@@ -29,74 +31,97 @@ int32_t NameTable::find_slot(std::string_view key) const {
 }
 
 std::string NameTable::get(std::string_view key) const {
-    int32_t i = find_slot(key);
-    return i < 0 ? std::string() : slots_[static_cast<size_t>(i)].value;
+    const std::string* value = find(key);
+    return value == nullptr ? std::string() : *value;
 }
 
 const std::string* NameTable::find(std::string_view key) const {
-    int32_t i = find_slot(key);
-    return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)].value;
+    const int32_t i = find_slot(key);
+    if (i < 0) return nullptr;
+    return &entries_[static_cast<size_t>(slots_[static_cast<size_t>(i)].entry)].value;
 }
 
-bool NameTable::contains(std::string_view key) const { return find_slot(key) >= 0; }
+bool NameTable::contains(std::string_view key) const {
+    return find_slot(key) >= 0;
+}
+
+int32_t NameTable::new_entry(std::string_view key, std::string_view value) {
+    if (!free_entries_.empty()) {
+        const int32_t e = free_entries_.back();
+        free_entries_.pop_back();
+        Entry& entry = entries_[static_cast<size_t>(e)];
+        entry.key.assign(key);
+        entry.value.assign(value);
+        return e;
+    }
+    entries_.push_back(Entry{std::string(key), std::string(value)});
+    return static_cast<int32_t>(entries_.size() - 1);
+}
 
 void NameTable::set(std::string_view key, std::string_view value) {
     // Growth is checked before the key is looked for, so an overwrite can grow too.
     if (static_cast<int64_t>(used_) * 10 >= static_cast<int64_t>(slots_.size()) * 7) grow();
     const auto capacity = static_cast<uint32_t>(slots_.size());
-    uint32_t i = hash(key) % capacity;
-    while (slots_[i].inUse) {
-        if (slots_[i].key == key) {
-            slots_[i].value.assign(value);
-            return;
+    const uint32_t h = hash(key);
+    uint32_t i = h % capacity;
+    while (slots_[i].entry >= 0) {
+        if (slots_[i].hash == h) {
+            Entry& entry = entries_[static_cast<size_t>(slots_[i].entry)];
+            if (entry.key == key) {
+                entry.value.assign(value);
+                return;
+            }
         }
         i = (i + 1) % capacity;
     }
-    slots_[i].key.assign(key);
-    slots_[i].value.assign(value);
-    slots_[i].inUse = true;
+    slots_[i] = Slot{h, new_entry(key, value)};
     ++used_;
 }
 
-void NameTable::place(std::string key, std::string value) {
+void NameTable::place(Slot slot) {
     const auto capacity = static_cast<uint32_t>(slots_.size());
-    uint32_t i = hash(key) % capacity;
-    while (slots_[i].inUse) i = (i + 1) % capacity;
-    slots_[i].key = std::move(key);
-    slots_[i].value = std::move(value);
-    slots_[i].inUse = true;
+    uint32_t i = slot.hash % capacity;
+    while (slots_[i].entry >= 0) i = (i + 1) % capacity;
+    slots_[i] = slot;
     ++used_;
 }
 
 void NameTable::grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = std::vector<Slot>(old.size() * 2);
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
     used_ = 0;
-    for (Slot& slot : old) {
-        if (slot.inUse) place(std::move(slot.key), std::move(slot.value));
+    for (const Slot& slot : old) {
+        if (slot.entry >= 0) place(slot);
     }
 }
 
 void NameTable::remove(std::string_view key) {
     if (used_ <= 0) return;
-    int32_t found = find_slot(key);
+    const int32_t found = find_slot(key);
     if (found < 0) return;
     const auto capacity = static_cast<uint32_t>(slots_.size());
     auto i = static_cast<uint32_t>(found);
+    const int32_t e = slots_[i].entry;
+    entries_[static_cast<size_t>(e)] = Entry{};
+    free_entries_.push_back(e);
     slots_[i] = Slot{};
     --used_;
     // Re-insert the rest of the probe run so no key is cut off from its home slot.
-    for (i = (i + 1) % capacity; slots_[i].inUse; i = (i + 1) % capacity) {
-        std::string k = std::move(slots_[i].key);
-        std::string v = std::move(slots_[i].value);
+    // Each goes back as a set of a new key would: its key is unique, so no
+    // comparison, and no growth either, since every set leaves
+    // (used - 1) * 10 below capacity * 7 and the table now holds one key less.
+    for (i = (i + 1) % capacity; slots_[i].entry >= 0; i = (i + 1) % capacity) {
+        const Slot moved = slots_[i];
         slots_[i] = Slot{};
         --used_;
-        set(k, v);
+        place(moved);
     }
 }
 
 void NameTable::clear() {
-    slots_ = std::vector<Slot>(kInitialCapacity);
+    slots_.assign(kInitialCapacity, Slot{});
+    entries_.clear();
+    free_entries_.clear();
     used_ = 0;
 }
 

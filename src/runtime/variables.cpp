@@ -7,25 +7,14 @@
 
 #include "numeric/complex.h"
 #include "numeric/double_chars.h"
+#include "numeric/number_text.h"
 #include "numeric/rational.h"
 #include "runtime/text.h"
 
 namespace mirvel {
-// Numbers that are not small integers: through their 16-digit text and back.
+// Numbers that are not small integers: what their 16-digit text reads back as.
 double number_as_stored_slow(double x) {
-    if (!std::isfinite(x)) return x;
-    // The 16-digit text number_text writes, read back, on the stack: assigning
-    // a fraction in a loop allocates nothing.
-    char buffer[32];
-    char* end = double_chars_general(buffer, buffer + sizeof buffer - 1, x, 16);
-#if defined(__cpp_lib_to_chars)
-    double back = x;
-    std::from_chars(buffer, end, back);
-    return back;
-#else
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
-#endif
+    return number_read_back(x);
 }
 
 int32_t VariableTable::intern(std::string_view name) {
