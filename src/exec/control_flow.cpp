@@ -11,6 +11,7 @@
 
 #include "driver/interpreter.h"
 #include "eval/evaluator.h"
+#include "eval/numeric_code.h"
 #include "exec/procedures.h"
 #include "exec/run_loop.h"
 #include "runtime/arrays.h"
@@ -301,7 +302,9 @@ bool case_test_matches(Interpreter& interp, const Value& selector, const CaseTes
 // ---- IF ----
 
 bool execute_if(Interpreter& interp, const IfStmt& s) {
-    const bool truth = evaluate_condition(interp, s.condition.get());
+    bool known = false;
+    bool truth = s.condition != nullptr && quick_truth(interp, *s.condition, known);
+    if (!known) truth = evaluate_condition(interp, s.condition.get());
     if (s.then_part || !s.then_label.empty()) {
         if (truth) {
             return s.then_part ? execute_group(interp, *s.then_part)

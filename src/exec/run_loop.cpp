@@ -9,7 +9,11 @@
 
 namespace mirvel {
 
-bool execute_statement(Interpreter& interp, const Statement& s) {
+namespace {
+
+// The dispatch by kind, inlined into the run loop so a statement costs one
+// indirect jump and its handler's call.
+[[gnu::always_inline]] inline bool dispatch(Interpreter& interp, const Statement& s) {
     switch (s.kind) {
         case StmtKind::Print:
             return execute_print(interp, stmt_cast<PrintStmt>(s));
@@ -127,6 +131,12 @@ bool execute_statement(Interpreter& interp, const Statement& s) {
     return false;
 }
 
+}  // namespace
+
+bool execute_statement(Interpreter& interp, const Statement& s) {
+    return dispatch(interp, s);
+}
+
 void run_statement_list(Interpreter& interp) {
     const Program& program = *interp.current_program;
     const auto count = static_cast<uint32_t>(program.size());
@@ -145,7 +155,7 @@ void run_statement_list(Interpreter& interp) {
         // Tracing and live output on a terminal; otherwise one decrement.
         if (--interp.hook_countdown == 0) interp.statement_hook();
         const int32_t here = interp.pc;
-        const bool jumped = execute_statement(interp, *s);
+        const bool jumped = dispatch(interp, *s);
         if (interp.exit_requested()) return;
         if (jumped) continue;
         // The usual case: the statement left the counter alone.

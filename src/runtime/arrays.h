@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -93,8 +94,12 @@ public:
     // `index` and `generation` (kept by the caller, -1 and 0 at first) make the
     // next lookup a comparison while no array has been added or removed.
     ArrayRecord* find_array_cached(const std::string& name, int32_t& index, uint64_t& generation) {
-        if (generation == generation_ && index >= 0 && index < count())
+        // Records move only when one is added or removed, which changes the
+        // generation: an index taken under the same generation still holds.
+        if (generation == generation_ && index >= 0) {
+            assert(index < count());
             return &records_[static_cast<size_t>(index)];
+        }
         index = index_of(name);
         generation = generation_;
         return index < 0 ? nullptr : &records_[static_cast<size_t>(index)];
