@@ -279,64 +279,77 @@ inline bool element(Interpreter& interp, const ExprNode& node, double& i, double
 
 }  // namespace
 
+// The top of the stack lives in `acc` (a register); the entries below it in
+// `below`. A push moves the old top down (the first push moves a dummy).
 bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out) {
-    double stack[kMaxStack];
-    double* top = stack - 1;
+    double below[kMaxStack];
+    int32_t height = 0;  // entries in `below`
+    double acc = 0.0;
     for (const NumericStep& step : code.steps) {
         switch (step.op) {
             case NumericOp::PushConst:
-                *++top = step.constant;
+                below[height++] = acc;
+                acc = step.constant;
                 break;
             case NumericOp::PushVar:
-                if (!variable_number(interp, step.var, *++top)) return false;
+                below[height++] = acc;
+                if (!variable_number(interp, step.var, acc)) return false;
                 break;
             case NumericOp::Element1:
-                if (!element(interp, *step.node, *top, 0.0, 1)) return false;
+                if (!element(interp, *step.node, acc, 0.0, 1)) return false;
                 break;
-            case NumericOp::Element2:
-                --top;
-                if (!element(interp, *step.node, *top, top[1], 2)) return false;
+            case NumericOp::Element2: {
+                const double j = acc;
+                acc = below[--height];
+                if (!element(interp, *step.node, acc, j, 2)) return false;
                 break;
+            }
             case NumericOp::ElementVar:
-                if (!variable_number(interp, step.var, *++top)) return false;
-                if (!element(interp, *step.node, *top, 0.0, 1)) return false;
+                below[height++] = acc;
+                if (!variable_number(interp, step.var, acc) ||
+                    !element(interp, *step.node, acc, 0.0, 1))
+                    return false;
                 break;
 #define MIRVEL_NUMERIC_OPERATOR(Name)                                            \
-    case NumericOp::Name:                                                        \
-        --top;                                                                   \
-        if (!apply_##Name(*top, top[1])) return false;                           \
+    case NumericOp::Name: {                                                      \
+        double l = below[--height];                                              \
+        if (!apply_##Name(l, acc)) return false;                                 \
+        acc = l;                                                                 \
         break;                                                                   \
+    }                                                                            \
     case NumericOp::Name##Const:                                                 \
-        if (!apply_##Name(*top, step.constant)) return false;                    \
+        if (!apply_##Name(acc, step.constant)) return false;                     \
         break;                                                                   \
     case NumericOp::Name##Var: {                                                 \
         double r = 0.0;                                                          \
-        if (!variable_number(interp, step.var, r) || !apply_##Name(*top, r))     \
+        if (!variable_number(interp, step.var, r) || !apply_##Name(acc, r))      \
             return false;                                                        \
         break;                                                                   \
     }                                                                            \
     case NumericOp::Name##ConstLeft: {                                           \
         double l = step.constant;                                                \
-        if (!apply_##Name(l, *top)) return false;                                \
-        *top = l;                                                                \
+        if (!apply_##Name(l, acc)) return false;                                 \
+        acc = l;                                                                 \
         break;                                                                   \
     }                                                                            \
     case NumericOp::Name##VarLeft: {                                             \
         double l = 0.0;                                                          \
-        if (!variable_number(interp, step.var, l) || !apply_##Name(l, *top))     \
+        if (!variable_number(interp, step.var, l) || !apply_##Name(l, acc))      \
             return false;                                                        \
-        *top = l;                                                                \
+        acc = l;                                                                 \
         break;                                                                   \
     }                                                                            \
     case NumericOp::Name##VarConst:                                              \
-        if (!variable_number(interp, step.var, *++top) ||                        \
-            !apply_##Name(*top, step.constant))                                  \
+        below[height++] = acc;                                                   \
+        if (!variable_number(interp, step.var, acc) ||                           \
+            !apply_##Name(acc, step.constant))                                   \
             return false;                                                        \
         break;                                                                   \
     case NumericOp::Name##VarVar: {                                              \
+        below[height++] = acc;                                                   \
         double r = 0.0;                                                          \
-        if (!variable_number(interp, step.var, *++top) ||                        \
-            !variable_number(interp, step.var2, r) || !apply_##Name(*top, r))    \
+        if (!variable_number(interp, step.var, acc) ||                           \
+            !variable_number(interp, step.var2, r) || !apply_##Name(acc, r))     \
             return false;                                                        \
         break;                                                                   \
     }
@@ -344,7 +357,7 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
 #undef MIRVEL_NUMERIC_OPERATOR
         }
     }
-    out = stack[0];
+    out = acc;
     return true;
 }
 
