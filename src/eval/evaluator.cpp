@@ -448,7 +448,6 @@ bool compare_ordered(OpKind op, const T& l, const T& r) {
     return false;
 }
 
-
 // A cheap first test for compare_string_variable: a "$" name.
 bool names_string_variable(const ExprNode* node) {
     return node != nullptr && node->kind == ExprKind::Name && node->string_name;
@@ -698,7 +697,6 @@ Computed compute_number(Interpreter& interp, const ExprNode& node) {
     return kDecline;
 }
 
-
 // A comparison of two numeric-shaped operands on doubles; false when the
 // general path must evaluate it.
 bool compare_on_doubles(Interpreter& interp, const ExprNode& node, bool& truth) {
@@ -721,6 +719,7 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     if (is_arithmetic(node.op)) {
         double x = 0.0;
         if (evaluate_plain_number(interp, &node, x)) return Value::of_number(x);
+        if (has_function_operand(interp, node)) return evaluate_arithmetic_with_calls(interp, node);
     } else if (is_comparison(node.op)) {
         bool truth = false;
         if (compare_on_doubles(interp, node, truth)) return Value::of_boolean(truth);
