@@ -697,6 +697,7 @@ Computed compute_number(Interpreter& interp, const ExprNode& node) {
     return kDecline;
 }
 
+
 // A comparison of two numeric-shaped operands on doubles; false when the
 // general path must evaluate it.
 bool compare_on_doubles(Interpreter& interp, const ExprNode& node, bool& truth) {
