@@ -448,6 +448,7 @@ bool compare_ordered(OpKind op, const T& l, const T& r) {
     return false;
 }
 
+
 // A cheap first test for compare_string_variable: a "$" name.
 bool names_string_variable(const ExprNode* node) {
     return node != nullptr && node->kind == ExprKind::Name && node->string_name;
