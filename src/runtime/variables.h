@@ -183,7 +183,19 @@ public:
     void begin_call() { starts_.push_back(height_); }
     // The running call ends: its saved contents go back, last saved first; a
     // variable that had no text before the call gets the empty text.
-    void end_call(VariableTable& vars);
+    void end_call(VariableTable& vars) {
+        const int32_t start = starts_.back();
+        starts_.pop_back();
+        Entry* entries = entries_.data();
+        for (int32_t h = height_; h > start;) {
+            Entry& e = entries[--h];
+            if (e.hadText)
+                vars.take_cell(e.id, e.old);
+            else
+                vars.empty_cell(e.id);
+        }
+        height_ = start;
+    }
     // Remembers variable `id` for the running call, unless a name equal to its
     // name in any letter case was saved in this call already (the first saved
     // content is the one that comes back). The caller then assigns the variable.
