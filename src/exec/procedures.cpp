@@ -133,14 +133,36 @@ void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const V
 
 // Parameters from plain numbers: what bind_parameters does with number values.
 void bind_numbers(Interpreter& interp, const ProcDef& proc, std::span<const double> args) {
-    bind_slots(interp, proc, args.size(), false,
-               [&](const ShadowSlot& slot, size_t i, bool checked) {
-                   if (checked)
-                       interp.scope_saves.save(interp.variables, slot.id);
-                   else
-                       interp.scope_saves.save_new(interp.variables, slot.id, slot.folded);
-                   interp.variables.assign_number(slot.id, args[i]);
-               });
+    const CallPlan& plan = proc.plan;
+    VariableTable& vars = interp.variables;
+    ScopeSaves& saves = interp.scope_saves;
+    if (!plan.distinct) {
+        bind_slots(interp, proc, args.size(), true, [&](const ShadowSlot& slot, size_t i, bool) {
+            saves.save(vars, slot.id);
+            vars.assign_number(slot.id, args[i]);
+        });
+        return;
+    }
+    // The common case, unrolled: every slot is saved without a search.
+    const ShadowSlot* slot = plan.slots.data();
+    const ShadowSlot* const end = slot + plan.slots.size();
+    if (proc.isFunction) {
+        saves.save_new(vars, slot->id, slot->folded);
+        if (slot->isString)
+            vars.assign_text(slot->id, {});
+        else
+            vars.assign_number(slot->id, 0.0);
+        ++slot;
+    }
+    for (size_t i = 0; slot != end; ++slot, ++i) {
+        saves.save_new(vars, slot->id, slot->folded);
+        if (i < args.size())
+            vars.assign_number(slot->id, args[i]);
+        else if (slot->isString)
+            vars.assign_text(slot->id, {});
+        else
+            vars.assign_number(slot->id, 0.0);
+    }
 }
 
 // Leaving a procedure ends its body as a stop does; the caller's counter comes
