@@ -221,6 +221,16 @@ Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) 
     }
     if (left_plain) left = Value::of_number(l);
     if (right_plain) right = Value::of_number(r);
+    // Two texts joined by + reuse the left one's buffer, as the general path does.
+    const auto plain_text = [](const Value& v) {
+        return v.is_string() && !v.isRational && !v.isComplex;
+    };
+    if (node.op == OpKind::Add && plain_text(left) && plain_text(right) &&
+        left.text.size() + right.text.size() <= interp.text_limit()) {
+        Value joined = Value::of_string(std::move(left.text));
+        joined.text += right.text;
+        return joined;
+    }
     return apply_operator(interp, node.op, left, right);
 }
 
