@@ -21,6 +21,8 @@
 namespace mirvel {
 namespace {
 
+constexpr size_t kNumberCallArgs = 4;  // CALLs with more arguments pass Values
+
 bool fail(Interpreter& interp, std::string_view message) {
     interp.report(message);
     interp.stop();
@@ -273,6 +275,20 @@ bool return_from_procedure(Interpreter& interp, const ReturnStmt& s) {
 bool execute_call(Interpreter& interp, const CallStmt& s) {
     const int32_t index = s.proc >= 0 ? s.proc : interp.program.procs.find_proc(s.name);
     if (index < 0) return fail(interp, "Runtime error: Undefined SUB: " + s.name);
+    // Arguments that are all plain numbers go in as doubles. Computing them has
+    // no effects, so when one declines all are evaluated again below, in order.
+    std::array<double, kNumberCallArgs> numbers{};
+    if (s.args.size() <= numbers.size()) {
+        size_t computed = 0;
+        while (computed < s.args.size() &&
+               evaluate_plain_number(interp, s.args[computed].get(), numbers[computed]))
+            ++computed;
+        if (computed == s.args.size()) {
+            call_procedure_numbers(interp, index,
+                                   std::span<const double>(numbers.data(), computed));
+            return false;
+        }
+    }
     std::array<Value, kMaxCallArgs> args;
     const size_t count = std::min(s.args.size(), args.size());
     for (size_t i = 0; i < count; ++i) args[i] = evaluate(interp, s.args[i].get());
