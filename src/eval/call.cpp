@@ -148,6 +148,92 @@ bool names_user_function(const Interpreter& interp, const ExprNode& node) {
     return node.builtin < 0 && function_of(interp, node) >= 0;
 }
 
+bool has_function_operand(const Interpreter& interp, const ExprNode& node) {
+    const ExprNode* left = node.left.get();
+    const ExprNode* right = node.right.get();
+    return (left != nullptr && left->kind == ExprKind::Call &&
+            names_user_function(interp, *left)) ||
+           (right != nullptr && right->kind == ExprKind::Call &&
+            names_user_function(interp, *right));
+}
+
+namespace {
+
+// An operand for an arithmetic operator: true with its number when it is a
+// plain number computed on doubles or the plain-number result of a FUNCTION
+// called on plain numbers; else false with its Value. Evaluated exactly once
+// either way: the attempts on doubles have no effects before the call runs.
+bool number_or_value(Interpreter& interp, const ExprNode* node, double& number, Value& value) {
+    if (node != nullptr && node->kind == ExprKind::Call && node->builtin < 0 &&
+        node->args.size() <= kNumberArgs) {
+        if (interp.stack_low()) {
+            interp.stop_out_of_stack();
+            value = Value{};
+            return false;
+        }
+        const int32_t proc = function_of(interp, *node);
+        std::array<double, kNumberArgs> numbers{};
+        if (proc >= 0 && number_arguments(interp, *node, numbers))
+            return call_function_number(interp, proc,
+                                        std::span<const double>(numbers.data(), node->args.size()),
+                                        number, value);
+    }
+    if (evaluate_plain_number(interp, node, number)) return true;
+    value = evaluate(interp, node);
+    return false;
+}
+
+}  // namespace
+
+Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) {
+    double l = 0.0;
+    double r = 0.0;
+    Value left;
+    Value right;
+    const bool left_plain = number_or_value(interp, node.left.get(), l, left);
+    const bool right_plain = number_or_value(interp, node.right.get(), r, right);
+    if (left_plain && right_plain) {
+        // The general operator's formulas for two plain numbers.
+        switch (node.op) {
+            case OpKind::Add:
+                return Value::of_number(l + r);
+            case OpKind::Sub:
+                return Value::of_number(l - r);
+            case OpKind::Mul:
+                return Value::of_number(l * r);
+            case OpKind::Or:
+            case OpKind::Xor:
+            case OpKind::And:
+            case OpKind::Not:
+            case OpKind::Eq:
+            case OpKind::Ne:
+            case OpKind::Lt:
+            case OpKind::Gt:
+            case OpKind::Le:
+            case OpKind::Ge:
+            case OpKind::Concat:
+            case OpKind::Div:
+            case OpKind::Pow:
+            case OpKind::IntDiv:
+            case OpKind::Mod:
+                break;
+        }
+    }
+    if (left_plain) left = Value::of_number(l);
+    if (right_plain) right = Value::of_number(r);
+    // Two texts joined by + reuse the left one's buffer, as the general path does.
+    const auto plain_text = [](const Value& v) {
+        return v.is_string() && !v.isRational && !v.isComplex;
+    };
+    if (node.op == OpKind::Add && plain_text(left) && plain_text(right) &&
+        left.text.size() + right.text.size() <= interp.text_limit()) {
+        Value joined = Value::of_string(std::move(left.text));
+        joined.text += right.text;
+        return joined;
+    }
+    return apply_operator(interp, node.op, left, right);
+}
+
 bool may_run_user_code(const Interpreter& interp, const ExprNode* node) {
     if (node == nullptr) return false;
     switch (node->kind) {

@@ -53,4 +53,12 @@ bool may_run_user_code(const Interpreter& interp, const ExprNode* node);
 // Whether a Call node's name means a user FUNCTION (resolved once per node).
 bool names_user_function(const Interpreter& interp, const ExprNode& node);
 
+// Whether an operand of the operator node is a call of a user FUNCTION.
+bool has_function_operand(const Interpreter& interp, const ExprNode& node);
+
+// An arithmetic operator with a FUNCTION call among its operands: a FUNCTION
+// called on plain numbers that gives a plain number passes it on as a double,
+// without a Value. The result is the general operator's in every case.
+Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node);
+
 }  // namespace mirvel

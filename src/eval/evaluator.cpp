@@ -555,6 +555,7 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     if (is_arithmetic(node.op)) {
         double x = 0.0;
         if (evaluate_plain_number(interp, &node, x)) return Value::of_number(x);
+        if (has_function_operand(interp, node)) return evaluate_arithmetic_with_calls(interp, node);
     } else if (is_comparison(node.op)) {
         bool truth = false;
         if (compare_on_doubles(interp, node, truth)) return Value::of_boolean(truth);

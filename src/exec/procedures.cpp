@@ -21,6 +21,8 @@
 namespace mirvel {
 namespace {
 
+constexpr size_t kNumberCallArgs = 4;  // CALLs with more arguments pass Values
+
 bool fail(Interpreter& interp, std::string_view message) {
     interp.report(message);
     interp.stop();
@@ -39,15 +41,6 @@ int32_t id_of(Interpreter& interp, int32_t var_id, std::string_view name) {
 // and FUNCTION results start.
 Value initial_value(std::string_view name) {
     return is_string_name(name) ? Value::of_string({}) : Value{};
-}
-
-// set_in_scope with initial_value, without building the Value.
-void start_in_scope(Interpreter& interp, int32_t id, std::string_view name) {
-    interp.scope_saves.save(interp.variables, id);
-    if (is_string_name(name))
-        interp.variables.assign_text(id, {});
-    else
-        interp.variables.assign_number(id, 0.0);
 }
 
 // set_in_scope by variable id: the previous content is saved for the end of the
@@ -75,31 +68,102 @@ void pass_structure(Interpreter& interp, const Param& param, const std::string& 
     }
 }
 
-void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const Value> args) {
-    for (size_t i = 0; i < proc.params.size(); ++i) {
-        const Param& param = proc.params[i];
-        const int32_t id = id_of(interp, param.var_id, param.name);
-        if (i >= args.size()) {
-            set_in_scope(interp, id, initial_value(param.name));
+// The variables a call of `proc` shadows, resolved once: ids, folded ids and
+// whether any two share a name in some letter case.
+[[gnu::noinline]] void make_plan(Interpreter& interp, const ProcDef& proc) {
+    CallPlan& plan = proc.plan;
+    plan.slots.clear();
+    const auto add = [&](int32_t var_id, std::string_view name) {
+        const int32_t id = id_of(interp, var_id, name);
+        plan.slots.push_back(
+            {id, interp.scope_saves.folded_id(interp.variables, id), is_string_name(name)});
+    };
+    if (proc.isFunction) add(proc.name_var_id, proc.name);
+    for (const Param& param : proc.params) add(param.var_id, param.name);
+    plan.distinct = true;
+    for (size_t i = 0; i < plan.slots.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (plan.slots[i].folded == plan.slots[j].folded) plan.distinct = false;
+        }
+    }
+    plan.ready = true;
+}
+
+// The result variable and the parameters, in that order: each is saved, then
+// gets its argument or starts as initial_value. With the plan's names all
+// distinct and no structure to pass, a save needs no search of the call's list.
+template <typename Assign>
+void bind_slots(Interpreter& interp, const ProcDef& proc, size_t arg_count, bool checked_saves,
+                const Assign& assign_argument) {
+    const CallPlan& plan = proc.plan;
+    VariableTable& vars = interp.variables;
+    ScopeSaves& saves = interp.scope_saves;
+    const size_t first_param = proc.isFunction ? 1 : 0;
+    const bool checked = checked_saves || !plan.distinct;
+    for (size_t k = 0; k < plan.slots.size(); ++k) {
+        const ShadowSlot& slot = plan.slots[k];
+        const size_t arg = k - first_param;
+        if (k >= first_param && arg < arg_count) {
+            assign_argument(slot, arg, checked);
             continue;
         }
-        const Value& arg = args[i];
-        if (arg.is_string()) pass_structure(interp, param, arg.text);
-        set_in_scope(interp, id, arg);
+        if (checked)
+            saves.save(vars, slot.id);
+        else
+            saves.save_new(vars, slot.id, slot.folded);
+        if (slot.isString)
+            vars.assign_text(slot.id, {});
+        else
+            vars.assign_number(slot.id, 0.0);
     }
+}
+
+void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const Value> args) {
+    // Passing a structure saves its fields too, so every save then searches.
+    const bool structures = interp.type_instances.used() != 0;
+    bind_slots(interp, proc, args.size(), structures,
+               [&](const ShadowSlot& slot, size_t i, bool checked) {
+                   const Value& arg = args[i];
+                   if (arg.is_string()) pass_structure(interp, proc.params[i], arg.text);
+                   if (checked)
+                       interp.scope_saves.save(interp.variables, slot.id);
+                   else
+                       interp.scope_saves.save_new(interp.variables, slot.id, slot.folded);
+                   interp.variables.assign(slot.id, arg);
+               });
 }
 
 // Parameters from plain numbers: what bind_parameters does with number values.
 void bind_numbers(Interpreter& interp, const ProcDef& proc, std::span<const double> args) {
-    for (size_t i = 0; i < proc.params.size(); ++i) {
-        const Param& param = proc.params[i];
-        const int32_t id = id_of(interp, param.var_id, param.name);
-        if (i >= args.size()) {
-            start_in_scope(interp, id, param.name);
-            continue;
-        }
-        interp.scope_saves.save(interp.variables, id);
-        interp.variables.assign_number(id, args[i]);
+    const CallPlan& plan = proc.plan;
+    VariableTable& vars = interp.variables;
+    ScopeSaves& saves = interp.scope_saves;
+    if (!plan.distinct) {
+        bind_slots(interp, proc, args.size(), true, [&](const ShadowSlot& slot, size_t i, bool) {
+            saves.save(vars, slot.id);
+            vars.assign_number(slot.id, args[i]);
+        });
+        return;
+    }
+    // The common case, unrolled: every slot is saved without a search.
+    const ShadowSlot* slot = plan.slots.data();
+    const ShadowSlot* const end = slot + plan.slots.size();
+    if (proc.isFunction) {
+        saves.save_new(vars, slot->id, slot->folded);
+        if (slot->isString)
+            vars.assign_text(slot->id, {});
+        else
+            vars.assign_number(slot->id, 0.0);
+        ++slot;
+    }
+    for (size_t i = 0; slot != end; ++slot, ++i) {
+        saves.save_new(vars, slot->id, slot->folded);
+        if (i < args.size())
+            vars.assign_number(slot->id, args[i]);
+        else if (slot->isString)
+            vars.assign_text(slot->id, {});
+        else
+            vars.assign_number(slot->id, 0.0);
     }
 }
 
@@ -112,27 +176,26 @@ bool leave_procedure(Interpreter& interp) {
 }
 
 // The call itself; `bind` gives the parameters their values once the call's
-// frame and result variable are set up.
-template <typename Bind>
-Value run_procedure(Interpreter& interp, int32_t index, const Bind& bind) {
+// frame is set up, `take` reads the FUNCTION's result before the call's saves
+// go back. False when the call was refused (too deep, or no stack left).
+template <typename Bind, typename Take>
+bool run_procedure(Interpreter& interp, int32_t index, const Bind& bind, const Take& take) {
     if (interp.call_depth >= kMaxCallDepth) {
         fail(interp, "Runtime error: Stack overflow (max recursion depth " +
                          std::to_string(kMaxCallDepth) + ")");
-        return Value{};
+        return false;
     }
     if (interp.stack_low()) {
         interp.stop_out_of_stack();
-        return Value{};
+        return false;
     }
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
+    if (!proc.plan.ready) make_plan(interp, proc);
     const int32_t level = interp.call_depth++;
     CallFrame& frame = interp.frames.at(level);
     frame.exitRequested = false;
     frame.proc = index;
     interp.scope_saves.begin_call();
-
-    const int32_t result_id = proc.isFunction ? id_of(interp, proc.name_var_id, proc.name) : -1;
-    if (proc.isFunction) start_in_scope(interp, result_id, proc.name);
     bind(proc);
 
     const Program* caller_program = interp.current_program;
@@ -150,8 +213,7 @@ Value run_procedure(Interpreter& interp, int32_t index, const Bind& bind) {
     run_statement_list(interp);
     interp.current_program = caller_program;
 
-    Value result =
-        proc.isFunction ? interp.variables.read(result_id, is_string_name(proc.name)) : Value{};
+    if (proc.isFunction) take(proc.plan.slots.front());
     interp.scope_saves.end_call(interp.variables);
 
     interp.current_labels = caller_labels;
@@ -161,19 +223,42 @@ Value run_procedure(Interpreter& interp, int32_t index, const Bind& bind) {
     --interp.call_depth;
     // SYSTEM inside the call ends every level on the way out.
     if (interp.exit_requested()) interp.stop();
-    return result;
+    return true;
 }
 
 }  // namespace
 
 Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> args) {
-    return run_procedure(interp, index,
-                         [&](const ProcDef& proc) { bind_parameters(interp, proc, args); });
+    Value result;
+    run_procedure(
+        interp, index, [&](const ProcDef& proc) { bind_parameters(interp, proc, args); },
+        [&](const ShadowSlot& slot) { result = interp.variables.read(slot.id, slot.isString); });
+    return result;
+}
+
+bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
+                          double& number, Value& other) {
+    number = 0.0;
+    bool plain = true;
+    run_procedure(
+        interp, index, [&](const ProcDef& proc) { bind_numbers(interp, proc, args); },
+        [&](const ShadowSlot& slot) {
+            const VariableCell& cell = interp.variables.cell(slot.id);
+            if (cell.kind == VariableCell::Kind::Number && !slot.isString) {
+                number = cell.number;
+                return;
+            }
+            plain = false;
+            other = interp.variables.read(slot.id, slot.isString);
+        });
+    return plain;
 }
 
 Value call_procedure_numbers(Interpreter& interp, int32_t index, std::span<const double> args) {
-    return run_procedure(interp, index,
-                         [&](const ProcDef& proc) { bind_numbers(interp, proc, args); });
+    double number = 0.0;
+    Value other;
+    if (call_function_number(interp, index, args, number, other)) return Value::of_number(number);
+    return other;
 }
 
 bool return_from_procedure(Interpreter& interp, const ReturnStmt& s) {
@@ -190,6 +275,20 @@ bool return_from_procedure(Interpreter& interp, const ReturnStmt& s) {
 bool execute_call(Interpreter& interp, const CallStmt& s) {
     const int32_t index = s.proc >= 0 ? s.proc : interp.program.procs.find_proc(s.name);
     if (index < 0) return fail(interp, "Runtime error: Undefined SUB: " + s.name);
+    // Arguments that are all plain numbers go in as doubles. Computing them has
+    // no effects, so when one declines all are evaluated again below, in order.
+    std::array<double, kNumberCallArgs> numbers{};
+    if (s.args.size() <= numbers.size()) {
+        size_t computed = 0;
+        while (computed < s.args.size() &&
+               evaluate_plain_number(interp, s.args[computed].get(), numbers[computed]))
+            ++computed;
+        if (computed == s.args.size()) {
+            call_procedure_numbers(interp, index,
+                                   std::span<const double>(numbers.data(), computed));
+            return false;
+        }
+    }
     std::array<Value, kMaxCallArgs> args;
     const size_t count = std::min(s.args.size(), args.size());
     for (size_t i = 0; i < count; ++i) args[i] = evaluate(interp, s.args[i].get());

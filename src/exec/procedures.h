@@ -29,6 +29,10 @@ static_assert(kMaxCallDepth <= CallFrames::kLevels, "every call level needs a fr
 Value call_procedure(Interpreter& interp, int32_t proc, std::span<const Value> args);
 // The same for arguments that are all plain numbers, without a Value each.
 Value call_procedure_numbers(Interpreter& interp, int32_t proc, std::span<const double> args);
+// The same for a caller that wants a number: true with the result in `number`
+// when it is a plain number, else false with the result in `other`.
+bool call_function_number(Interpreter& interp, int32_t proc, std::span<const double> args,
+                          double& number, Value& other);
 
 // RETURN [value] while a procedure runs: sets a FUNCTION's result and leaves the
 // procedure. Reports a jump.

@@ -492,6 +492,23 @@ struct Param {
     int32_t var_id = -1;
 };
 
+// One variable a call shadows: its id, its letter-case-free identity in the
+// save list, and whether it starts as a text.
+struct ShadowSlot {
+    int32_t id = -1;
+    int32_t folded = -1;
+    bool isString = false;
+};
+
+// What a call of a procedure binds, resolved on its first call: the FUNCTION's
+// result variable (first) and the parameters. `distinct` when no two of them
+// share a name in any letter case, so their saves need not look for each other.
+struct CallPlan {
+    bool ready = false;
+    bool distinct = false;
+    std::vector<ShadowSlot> slots;
+};
+
 struct ProcDef {
     std::string lookupName;  // trimmed, lower case
     std::string name;        // as written; a FUNCTION's result variable
@@ -499,7 +516,8 @@ struct ProcDef {
     bool isFunction = false;
     std::vector<Param> params;  // at most kMaxParams
     Program body;
-    NameTable labels;  // the body's LabelTable
+    NameTable labels;       // the body's LabelTable
+    mutable CallPlan plan;  // filled by the first call
 
     int32_t paramCount() const { return static_cast<int32_t>(params.size()); }
 };

@@ -147,18 +147,6 @@ void VariableTable::clear() {
     for (VariableCell& c : cells_) c = VariableCell{};
 }
 
-void ScopeSaves::end_call(VariableTable& vars) {
-    const int32_t start = starts_.back();
-    starts_.pop_back();
-    while (height_ > start) {
-        Entry& e = entries_[static_cast<size_t>(--height_)];
-        if (e.hadText)
-            vars.take_cell(e.id, e.old);
-        else
-            vars.empty_cell(e.id);
-    }
-}
-
 void ScopeSaves::save(const VariableTable& vars, int32_t id) {
     const int32_t folded = folded_id(vars, id);
     for (int32_t i = starts_.back(); i < height_; ++i) {

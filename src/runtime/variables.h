@@ -183,11 +183,38 @@ public:
     void begin_call() { starts_.push_back(height_); }
     // The running call ends: its saved contents go back, last saved first; a
     // variable that had no text before the call gets the empty text.
-    void end_call(VariableTable& vars);
+    void end_call(VariableTable& vars) {
+        const int32_t start = starts_.back();
+        starts_.pop_back();
+        Entry* entries = entries_.data();
+        for (int32_t h = height_; h > start;) {
+            Entry& e = entries[--h];
+            if (e.hadText)
+                vars.take_cell(e.id, e.old);
+            else
+                vars.empty_cell(e.id);
+        }
+        height_ = start;
+    }
     // Remembers variable `id` for the running call, unless a name equal to its
     // name in any letter case was saved in this call already (the first saved
     // content is the one that comes back). The caller then assigns the variable.
     void save(const VariableTable& vars, int32_t id);
+    // save of a variable whose folded id is known and that no entry of the
+    // running call shares it with: no search of the call's entries.
+    void save_new(const VariableTable& vars, int32_t id, int32_t folded) {
+        if (static_cast<size_t>(height_) == entries_.size()) grow();
+        Entry& e = entries_[static_cast<size_t>(height_++)];
+        e.id = id;
+        e.folded = folded;
+        e.hadText = vars.has_text(id);
+        if (e.hadText) copy_cell(vars.cell(id), e.old);
+    }
+    // An id shared by all variables whose names differ only in letter case.
+    int32_t folded_id(const VariableTable& vars, int32_t id) {
+        const auto at = static_cast<size_t>(id);
+        return at < folded_.size() && folded_[at] >= 0 ? folded_[at] : fold(vars, id);
+    }
 
 private:
     struct Entry {
@@ -196,12 +223,8 @@ private:
         bool hadText = false;
         VariableCell old;
     };
-    // An id shared by all variables whose names differ only in letter case.
-    int32_t folded_id(const VariableTable& vars, int32_t id) {
-        const auto at = static_cast<size_t>(id);
-        return at < folded_.size() && folded_[at] >= 0 ? folded_[at] : fold(vars, id);
-    }
     int32_t fold(const VariableTable& vars, int32_t id);
+    [[gnu::noinline]] void grow() { entries_.resize(entries_.size() * 2 + 8); }
 
     std::vector<Entry> entries_;
     int32_t height_ = 0;
