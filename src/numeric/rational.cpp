@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "numeric/number_text.h"
 
@@ -43,18 +42,13 @@ WideMagnitude magnitude(Wide a) {
                  : static_cast<WideMagnitude>(a);
 }
 
-// Binary gcd: shifts and subtractions instead of a division per step.
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    const int shift = __builtin_ctzll(a | b);
-    a >>= __builtin_ctzll(a);
-    do {
-        b >>= __builtin_ctzll(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
+    while (b != 0) {
+        const uint64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
 }
 
 // gcd of 0 and 0 is taken as 1. Operands that fit in 64 bits (the usual case)
