@@ -42,8 +42,21 @@ WideMagnitude magnitude(Wide a) {
                  : static_cast<WideMagnitude>(a);
 }
 
+// Euclid's. A 1 (a whole number's denominator) answers at once, and once both
+// fit in 32 bits the steps use the much faster 32-bit division.
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
+    if (a == 1 || b == 1) return 1;
     while (b != 0) {
+        if (((a | b) >> 32) == 0) {
+            auto x = static_cast<uint32_t>(a);
+            auto y = static_cast<uint32_t>(b);
+            while (y != 0) {
+                const uint32_t t = x % y;
+                x = y;
+                y = t;
+            }
+            return x;
+        }
         const uint64_t t = a % b;
         a = b;
         b = t;
@@ -89,8 +102,10 @@ RationalResult normalise_wide(Wide num, Wide den) {
         auto n64 = static_cast<uint64_t>(n);
         auto d64 = static_cast<uint64_t>(d);
         const uint64_t g = gcd_u64(n64, d64);
-        n = n64 / g;
-        d = d64 / g;
+        if (g != 1) {
+            n = n64 / g;
+            d = d64 / g;
+        }
     } else {
         const WideMagnitude g = gcd_wide(n, d);
         n /= g;
