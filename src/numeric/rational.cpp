@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "numeric/number_text.h"
 
@@ -43,18 +42,26 @@ WideMagnitude magnitude(Wide a) {
                  : static_cast<WideMagnitude>(a);
 }
 
-// Binary gcd: shifts and subtractions instead of a division per step.
+// Euclid's. A 1 (a whole number's denominator) answers at once, and once both
+// fit in 32 bits the steps use the much faster 32-bit division.
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    const int shift = __builtin_ctzll(a | b);
-    a >>= __builtin_ctzll(a);
-    do {
-        b >>= __builtin_ctzll(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
+    if (a == 1 || b == 1) return 1;
+    while (b != 0) {
+        if (((a | b) >> 32) == 0) {
+            auto x = static_cast<uint32_t>(a);
+            auto y = static_cast<uint32_t>(b);
+            while (y != 0) {
+                const uint32_t t = x % y;
+                x = y;
+                y = t;
+            }
+            return x;
+        }
+        const uint64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
 }
 
 // gcd of 0 and 0 is taken as 1. Operands that fit in 64 bits (the usual case)
@@ -95,8 +102,10 @@ RationalResult normalise_wide(Wide num, Wide den) {
         auto n64 = static_cast<uint64_t>(n);
         auto d64 = static_cast<uint64_t>(d);
         const uint64_t g = gcd_u64(n64, d64);
-        n = n64 / g;
-        d = d64 / g;
+        if (g != 1) {
+            n = n64 / g;
+            d = d64 / g;
+        }
     } else {
         const WideMagnitude g = gcd_wide(n, d);
         n /= g;

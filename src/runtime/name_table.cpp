@@ -54,7 +54,9 @@ int32_t NameTable::new_entry(std::string_view key, std::string_view value) {
         entry.value.assign(value);
         return e;
     }
-    entries_.push_back(Entry{std::string(key), std::string(value)});
+    Entry& entry = entries_.emplace_back();
+    entry.key.assign(key);
+    entry.value.assign(value);
     return static_cast<int32_t>(entries_.size() - 1);
 }
 
