@@ -85,7 +85,7 @@ Value call_user_function(Interpreter& interp, int32_t proc, CallArgs& args) {
 // Subscripts round down, as in assignment; the ArrayRecord checks the bounds.
 int64_t subscript(const CallArgs& args, int32_t index) {
     if (!args.has(index)) return 0;
-    return subscript_of(args.a[static_cast<size_t>(index)].number);
+    return subscript_of(args.a[static_cast<size_t>(index)].number());
 }
 
 Value evaluate_element_read(Interpreter& interp, const ExprNode& node);
@@ -134,7 +134,7 @@ uint32_t text_argument_mask(BuiltinId id, int32_t argc) {
         Value& value = args.a[static_cast<size_t>(i)];
         if (const std::string* text = interp.variables.text_view(arg.var_id)) {
             texts[static_cast<size_t>(i)] = text;
-            value.isNumber = false;
+            value = Value::of_string(std::string());  // a string kind; the text is `texts`
         } else {
             value = interp.variables.read(arg.var_id, true);
         }

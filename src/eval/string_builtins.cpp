@@ -220,8 +220,8 @@ Value join_of(Interpreter& interp, BuiltinId id, const CallArgs& args) {
 // formatted from its `number`.
 Value format_of(Interpreter&, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 2)) return empty_text();
-    if (args.a[0].is_string()) return Value::of_string(args.a[0].text);
-    return Value::of_string(format_number_pattern(args.a[0].number, text_of(args, 1)));
+    if (args.a[0].is_string()) return Value::of_string(args.a[0].text());
+    return Value::of_string(format_number_pattern(args.a[0].number(), text_of(args, 1)));
 }
 
 // ---- searching ----
@@ -318,7 +318,7 @@ Value string_of(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     const int32_t n = integer_argument(args.a[0]);
     std::string code;
     const std::string* unit = &text_of(args, 1);
-    if (args.a[1].isNumber) {
+    if (args.a[1].is_number()) {
         const int32_t k = integer_argument(args.a[1]);
         if (k >= 0 && k <= 255) code.assign(1, static_cast<char>(static_cast<unsigned char>(k)));
         unit = &code;
@@ -349,7 +349,7 @@ Value base_of(Interpreter& interp, BuiltinId id, const CallArgs& args) {
         interp.report("Base out of range in BASE$ (must be 2..36)");
         return empty_text();
     }
-    const int64_t v = saturate_to_int64(std::trunc(args.a[0].number));
+    const int64_t v = saturate_to_int64(std::trunc(args.a[0].number()));
     const bool negative = v < 0;
     // Unsigned negation keeps the lowest 64-bit value exact.
     uint64_t magnitude =

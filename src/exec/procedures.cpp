@@ -84,7 +84,7 @@ void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const V
             continue;
         }
         const Value& arg = args[i];
-        if (arg.is_string()) pass_structure(interp, param, arg.text);
+        if (arg.is_string()) pass_structure(interp, param, arg.text());
         set_in_scope(interp, id, arg);
     }
 }

@@ -42,12 +42,29 @@ TEST(ParseNumber, ReadsTheLongestNumericPrefix) {
         double x;
     };
     const Case cases[] = {
-        {"&HFF", 255},   {"&hff", 255},      {"&b101", 5},     {"&17", 15},
-        {"&O17", 15},    {"&", 0},           {"&Z", 0},        {"0x1F", 0},
-        {"  -2.5e3xyz", -2500}, {"12abc", 12}, {"abc", 0},     {"1d3", 1000},
-        {"1D-2", 0.01},  {"", 0},            {"   ", 0},       {".5", 0.5},
-        {"+7", 7},       {"-0x5", 0},        {"1e", 1},        {"1e999", HUGE_VAL},
-        {"Infinity", HUGE_VAL}, {"-inf", -HUGE_VAL}, {"&HFFFFFFFFFFFFFFFF", -1},
+        {"&HFF", 255},
+        {"&hff", 255},
+        {"&b101", 5},
+        {"&17", 15},
+        {"&O17", 15},
+        {"&", 0},
+        {"&Z", 0},
+        {"0x1F", 0},
+        {"  -2.5e3xyz", -2500},
+        {"12abc", 12},
+        {"abc", 0},
+        {"1d3", 1000},
+        {"1D-2", 0.01},
+        {"", 0},
+        {"   ", 0},
+        {".5", 0.5},
+        {"+7", 7},
+        {"-0x5", 0},
+        {"1e", 1},
+        {"1e999", HUGE_VAL},
+        {"Infinity", HUGE_VAL},
+        {"-inf", -HUGE_VAL},
+        {"&HFFFFFFFFFFFFFFFF", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_number(c.text), c.x) << c.text;
     EXPECT_TRUE(std::isnan(parse_number("nan")));
@@ -57,9 +74,21 @@ TEST(ParseNumber, ReadsTheLongestNumericPrefix) {
 // Whole numbers take a shortcut past the general conversion: it must give what
 // the conversion gives, signed zero and the longest exact digit runs included.
 TEST(ParseNumber, WholeNumbersReadAsTheGeneralConversionReadsThem) {
-    const char* texts[] = {"0",   "-0",  "+0",  "7",   "-7",  "007", "123456789012345",
-                           "-999999999999999", "1234567890123456", "99999999999999999",
-                           "-",   "+",   " 42", "4 2", "12x"};
+    const char* texts[] = {"0",
+                           "-0",
+                           "+0",
+                           "7",
+                           "-7",
+                           "007",
+                           "123456789012345",
+                           "-999999999999999",
+                           "1234567890123456",
+                           "99999999999999999",
+                           "-",
+                           "+",
+                           " 42",
+                           "4 2",
+                           "12x"};
     for (const char* text : texts) {
         const double expected = std::strtod(text, nullptr);
         const double got = parse_number(text);
@@ -77,23 +106,23 @@ TEST(StoredText, KindsSurviveTheRoundTrip) {
     EXPECT_EQ(stored_text(nullptr), "0");
 
     Value b = value_from_stored_text("TRUE", false);
-    EXPECT_TRUE(b.isBoolean);
-    EXPECT_EQ(b.number, 1);
+    EXPECT_TRUE(b.is_boolean());
+    EXPECT_EQ(b.number(), 1);
     Value r = value_from_stored_text("RAT:-1/2", false);
-    EXPECT_TRUE(r.isRational);
-    EXPECT_EQ(r.ratNum, -1);
-    EXPECT_EQ(r.ratDen, 2);
-    EXPECT_EQ(r.number, -0.5);
+    EXPECT_TRUE(r.is_rational());
+    EXPECT_EQ(r.rat_num(), -1);
+    EXPECT_EQ(r.rat_den(), 2);
+    EXPECT_EQ(r.number(), -0.5);
     Value c = value_from_stored_text("CPLX:3,4", false);
-    EXPECT_TRUE(c.isComplex);
-    EXPECT_EQ(c.number, 3);
-    EXPECT_EQ(c.imag, 4);
-    EXPECT_EQ(value_from_stored_text("CPLX:3", false).number, 0);  // no comma: a plain text
-    EXPECT_EQ(value_from_stored_text("0.3333333333333333", false).number, 0.3333333333333333);
-    EXPECT_EQ(value_from_stored_text("", false).number, 0);
+    EXPECT_TRUE(c.is_complex());
+    EXPECT_EQ(c.number(), 3);
+    EXPECT_EQ(c.imag(), 4);
+    EXPECT_EQ(value_from_stored_text("CPLX:3", false).number(), 0);  // no comma: a plain text
+    EXPECT_EQ(value_from_stored_text("0.3333333333333333", false).number(), 0.3333333333333333);
+    EXPECT_EQ(value_from_stored_text("", false).number(), 0);
     Value s = value_from_stored_text("RAT:1/2", true);
-    EXPECT_FALSE(s.isNumber);
-    EXPECT_EQ(s.text, "RAT:1/2");
+    EXPECT_FALSE(s.is_number());
+    EXPECT_EQ(s.text(), "RAT:1/2");
 }
 
 TEST(DisplayText, ShowsEachKind) {
