@@ -103,6 +103,7 @@ Value Value::of_rational(int64_t num, int64_t den) {
 }
 
 std::string& Value::mutable_text() {
+    if (!is_string()) *this = of_string(std::string());
     value_detail::StringBox* box = string_box();
     if (box->refs == 1) return box->text;
     *this = of_string(box->text);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "runtime/value.h"
@@ -160,3 +161,80 @@ TEST(Saturation, ConversionsClampAndNanIsZero) {
     EXPECT_EQ(signed_int_text(-5), "-5");
     EXPECT_EQ(signed_int_text(0), " 0");
 }
+
+namespace mirvel {
+namespace {
+
+// Each kind answers exactly one kind test, and its parts survive copies and moves.
+TEST(ValueRepresentation, KindsAndPartsSurviveCopiesAndMoves) {
+    const double nan_all_ones = [] {
+        const uint64_t bits = 0xFFFFFFFFFFFFFFFFULL;  // a NaN whose top 16 bits are all set
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }();
+    struct Case {
+        const char* name;
+        Value v;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"number", Value::of_number(-2.5), "-2.5"},
+        {"boolean", Value::of_boolean(true), "true"},
+        {"string", Value::of_string("a text longer than the small-string buffer"),
+         "a text longer than the small-string buffer"},
+        {"empty string", Value::of_string(""), ""},
+        {"rational", Value::of_rational(-7, 3), "RAT:-7/3"},
+        {"complex", Value::of_complex(1.5, -0.25), "CPLX:1.5,-0.25"},
+        {"complex, -0 imaginary", Value::of_complex(0.0, -0.0), "CPLX:0,-0"},
+        {"complex, NaN imaginary", Value::of_complex(2.0, nan_all_ones), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value& v = c.v;
+        const int kinds =
+            v.is_plain_number() + v.is_boolean() + v.is_string() + v.is_rational() + v.is_complex();
+        EXPECT_EQ(kinds, 1);
+        EXPECT_EQ(v.is_number(), !v.is_string());
+        Value copy = v;
+        Value moved = std::move(copy);
+        if (*c.stored != '\0') {
+            EXPECT_EQ(stored_text(moved), c.stored);
+        }
+        EXPECT_EQ(moved.is_string(), v.is_string());
+        EXPECT_EQ(moved.rat_num(), v.rat_num());
+        EXPECT_EQ(moved.rat_den(), v.rat_den());
+        EXPECT_EQ(std::signbit(moved.imag()), std::signbit(v.imag()));
+        EXPECT_EQ(std::isnan(moved.imag()), std::isnan(v.imag()));
+        copy = moved;  // assignment into a moved-from Value
+        EXPECT_EQ(stored_text(copy), stored_text(v));
+    }
+    EXPECT_TRUE(std::isnan(cases[7].v.imag()));
+    EXPECT_TRUE(std::signbit(cases[7].v.imag()));
+    EXPECT_EQ(cases[4].v.number(), -7.0 / 3.0);
+    EXPECT_EQ(Value::of_string("x").number(), 0.0);
+    EXPECT_EQ(Value::of_number(3).text(), "");
+}
+
+// Copies share a text; changing one never shows through the other.
+TEST(ValueRepresentation, SharedTextsAreCopiedBeforeAChange) {
+    Value a = Value::of_string("abc");
+    Value b = a;
+    b.mutable_text() += "def";
+    EXPECT_EQ(a.text(), "abc");
+    EXPECT_EQ(b.text(), "abcdef");
+    Value c = b;
+    EXPECT_EQ(c.take_text(), "abcdef");  // shared: copied out
+    EXPECT_EQ(b.text(), "abcdef");
+    EXPECT_EQ(b.take_text(), "abcdef");  // sole owner: moved out
+    EXPECT_EQ(Value::of_number(1).take_text(), "");
+    Value n = Value::of_number(4);
+    n.mutable_text() = "now a text";
+    EXPECT_TRUE(n.is_string());
+    const Value& alias = a;
+    a = alias;  // self-assignment keeps the text
+    EXPECT_EQ(a.text(), "abc");
+}
+
+}  // namespace
+}  // namespace mirvel
