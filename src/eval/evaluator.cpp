@@ -752,7 +752,7 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
         case ExprKind::Number:
             return Value::of_number(node->number);
         case ExprKind::String:
-            return Value::of_string(node->text);
+            return Value::of_chars(node->text);
         case ExprKind::Name:
             return evaluate_name(interp, *node);
         case ExprKind::Operator:

@@ -79,9 +79,8 @@ void free_box(void* block) {
     ++c.count;
 }
 
-void release_box(uint64_t ext) {
+void destroy_box(uint64_t ext) {
     auto* h = reinterpret_cast<BoxHeader*>(static_cast<uintptr_t>(ext & ~uint64_t{4}));
-    if (--h->refs != 0) return;
     if ((ext & 4) == 0) static_cast<StringBox*>(h)->~StringBox();
     free_box(h);
 }
@@ -89,8 +88,18 @@ void release_box(uint64_t ext) {
 }  // namespace value_detail
 
 Value Value::of_string(std::string s) {
-    auto* box = new (value_detail::allocate_box()) value_detail::StringBox;
-    box->text = std::move(s);
+    if (s.empty()) return Value(0.0, kEmptyStringExt);
+    return boxed_string(std::move(s));
+}
+
+Value Value::of_chars(std::string_view s) {
+    if (s.empty()) return Value(0.0, kEmptyStringExt);
+    auto* box = new (value_detail::allocate_box()) value_detail::StringBox(s);
+    return Value(0.0, reinterpret_cast<uintptr_t>(box));
+}
+
+Value Value::boxed_string(std::string&& s) {
+    auto* box = new (value_detail::allocate_box()) value_detail::StringBox(std::move(s));
     return Value(0.0, reinterpret_cast<uintptr_t>(box));
 }
 
@@ -103,15 +112,18 @@ Value Value::of_rational(int64_t num, int64_t den) {
 }
 
 std::string& Value::mutable_text() {
-    if (!is_string()) *this = of_string(std::string());
+    if (!is_string_box(ext_)) {
+        *this = boxed_string(std::string());
+        return string_box()->text;
+    }
     value_detail::StringBox* box = string_box();
     if (box->refs == 1) return box->text;
-    *this = of_string(box->text);
+    *this = boxed_string(std::string(box->text));
     return string_box()->text;
 }
 
 std::string Value::take_text() {
-    if (!is_string()) return {};
+    if (!is_string_box(ext_)) return {};
     value_detail::StringBox* box = string_box();
     if (box->refs == 1) return std::move(box->text);
     return box->text;

@@ -25,6 +25,8 @@ struct BoxHeader {
     uint32_t refs = 1;
 };
 struct StringBox : BoxHeader {
+    explicit StringBox(std::string&& s) : text(std::move(s)) {}
+    explicit StringBox(std::string_view s) : text(s) {}
     std::string text;
 };
 struct RationalBox : BoxHeader {
@@ -36,7 +38,8 @@ struct RationalBox : BoxHeader {
 // arithmetic and short strings do not call the allocator per value.
 void* allocate_box();
 void free_box(void* block);
-void release_box(uint64_t ext);
+// The last Value sharing a box is gone.
+void destroy_box(uint64_t ext);
 
 }  // namespace value_detail
 
@@ -44,6 +47,7 @@ void release_box(uint64_t ext);
 //   0                      a plain number in `num_`
 //   1                      a boolean, `num_` is 1 or 0
 //   2                      (variable cells only) never assigned
+//   3                      the empty string (no box)
 //   a box pointer          top 16 bits zero, 8-aligned: a string (bit 2 clear)
 //                          or a rational (bit 2 set, `num_` is its quotient);
 //                          boxes are shared by copies and never changed while
@@ -65,7 +69,7 @@ public:
         const uint64_t old = ext_;
         num_ = other.num_;
         ext_ = other.ext_;
-        if (is_box(old)) value_detail::release_box(old);
+        release(old);
         return *this;
     }
     Value& operator=(Value&& other) noexcept {
@@ -74,22 +78,22 @@ public:
             num_ = other.num_;
             ext_ = other.ext_;
             other.ext_ = 0;
-            if (is_box(old)) value_detail::release_box(old);
+            release(old);
         }
         return *this;
     }
-    ~Value() {
-        if (is_box(ext_)) value_detail::release_box(ext_);
-    }
+    ~Value() { release(ext_); }
 
     static Value of_number(double x) { return Value(x, kNumberExt); }
     static Value of_string(std::string s);
+    // The same from characters, copied straight into the box.
+    static Value of_chars(std::string_view s);
     static Value of_boolean(bool b) { return Value(b ? 1.0 : 0.0, kBooleanExt); }
     static Value of_complex(double re, double im) { return Value(re, complex_ext(im)); }
     // The pair must already be in normal form; number is refreshed here.
     static Value of_rational(int64_t num, int64_t den);
 
-    bool is_string() const { return is_box(ext_) && (ext_ & kRationalBit) == 0; }
+    bool is_string() const { return ext_ == kEmptyStringExt || is_string_box(ext_); }
     bool is_number() const { return !is_string(); }  // every kind but text
     bool is_boolean() const { return ext_ == kBooleanExt; }
     bool is_rational() const { return is_box(ext_) && (ext_ & kRationalBit) != 0; }
@@ -110,7 +114,7 @@ public:
     int64_t rat_den() const { return is_rational() ? rational_box()->den : 1; }
 
     // A string's text; the empty text for every other kind.
-    const std::string& text() const { return is_string() ? string_box()->text : no_text(); }
+    const std::string& text() const { return is_string_box(ext_) ? string_box()->text : no_text(); }
     // A string's text to change in place (the box is unshared first).
     std::string& mutable_text();
     // A string's text, taken over when no other Value shares it (this Value
@@ -122,7 +126,8 @@ private:
 
     static constexpr uint64_t kNumberExt = 0;
     static constexpr uint64_t kBooleanExt = 1;
-    static constexpr uint64_t kEmptyExt = 2;     // a variable cell never assigned
+    static constexpr uint64_t kEmptyExt = 2;  // a variable cell never assigned
+    static constexpr uint64_t kEmptyStringExt = 3;
     static constexpr uint64_t kFirstBox = 8;     // box pointers are 8-aligned
     static constexpr uint64_t kRationalBit = 4;  // set in a rational box's pointer
     static constexpr uint64_t kComplexMark = 0xFFFF000000000000ULL;
@@ -132,16 +137,21 @@ private:
     Value(double num, uint64_t ext) : num_(num), ext_(ext) {}
 
     static bool is_box(uint64_t ext) { return ext - kFirstBox < (uint64_t{1} << 48) - kFirstBox; }
+    static bool is_string_box(uint64_t ext) { return is_box(ext) && (ext & kRationalBit) == 0; }
+    static void release(uint64_t ext) {
+        if (is_box(ext) && --box_header(ext)->refs == 0) value_detail::destroy_box(ext);
+    }
+    static value_detail::BoxHeader* box_header(uint64_t ext) {
+        return reinterpret_cast<value_detail::BoxHeader*>(
+            static_cast<uintptr_t>(ext & ~kRationalBit));
+    }
     static uint64_t complex_ext(double im) {
         uint64_t bits;
         std::memcpy(&bits, &im, sizeof bits);
         if ((bits >> 48) == 0xFFFF) bits = kFoldedNaN;
         return bits ^ kComplexMark;
     }
-    value_detail::BoxHeader* header() const {
-        return reinterpret_cast<value_detail::BoxHeader*>(
-            static_cast<uintptr_t>(ext_ & ~kRationalBit));
-    }
+    value_detail::BoxHeader* header() const { return box_header(ext_); }
     value_detail::StringBox* string_box() const {
         return static_cast<value_detail::StringBox*>(header());
     }
@@ -149,6 +159,7 @@ private:
         return static_cast<value_detail::RationalBox*>(header());
     }
     static const std::string& no_text();
+    static Value boxed_string(std::string&& s);  // a box even for the empty text
 
     double num_ = 0.0;
     uint64_t ext_ = kNumberExt;
