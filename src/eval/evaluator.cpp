@@ -752,7 +752,8 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
         case ExprKind::Number:
             return Value::of_number(node->number);
         case ExprKind::String:
-            return Value::of_chars(node->text);
+            if (!node->literal.is_string()) node->literal = Value::of_chars(node->text);
+            return node->literal;
         case ExprKind::Name:
             return evaluate_name(interp, *node);
         case ExprKind::Operator:
