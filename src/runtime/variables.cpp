@@ -47,7 +47,7 @@ int32_t VariableTable::lookup(std::string_view name) const {
 void VariableTable::assign(int32_t id, const Value& v) {
     VariableCell& c = cells_[static_cast<size_t>(id)];
     if (v.is_plain_number()) {
-        c.set(Value::of_number(number_as_stored(v.number())));
+        c.set_number(number_as_stored(v.number()));
     } else if (v.is_string()) {
         c.set(v);
     } else if (v.is_boolean()) {

@@ -52,6 +52,15 @@ public:
     void set(const Value& v) { v_ = v; }
     void set(Value&& v) { v_ = std::move(v); }
     void set_empty() { v_ = Value(0.0, Value::kEmptyExt); }
+    // A plain number; a cell that holds no box is simply overwritten.
+    void set_number(double x) {
+        if (v_.ext_ < Value::kFirstBox) {
+            v_.num_ = x;
+            v_.ext_ = Value::kNumberExt;
+        } else {
+            v_ = Value::of_number(x);
+        }
+    }
     std::string& mutable_text() { return v_.mutable_text(); }
 
 private:
@@ -86,7 +95,7 @@ public:
     }
     // assign of a plain number, without building a Value (loop counters).
     void assign_number(int32_t id, double x) {
-        cells_[static_cast<size_t>(id)].set(Value::of_number(number_as_stored(x)));
+        cells_[static_cast<size_t>(id)].set_number(number_as_stored(x));
     }
     void assign_text(int32_t id, std::string_view stored);
     // The variable's stored text followed by `tail`, built in place: appending
