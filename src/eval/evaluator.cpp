@@ -456,9 +456,10 @@ bool names_string_variable(const ExprNode* node) {
 // A chain a$ & b$ & c$ grows one text: each step appends to the text the step
 // before built, instead of copying both into a new one.
 [[gnu::noinline]] Value join_texts(Value&& left, const Value& right) {
-    Value joined = left.is_string() ? std::move(left) : Value::of_string(std::string());
-    joined.mutable_text() += right.text();
-    return joined;
+    // A shared left text (a literal, a variable's text) is copied once, here.
+    if (!left.owns_text()) left = Value::of_chars(left.text());
+    left.mutable_text() += right.text();
+    return std::move(left);
 }
 
 // A comparison with a string variable on one side or both compares the

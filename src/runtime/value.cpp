@@ -118,7 +118,9 @@ std::string& Value::mutable_text() {
     }
     value_detail::StringBox* box = string_box();
     if (box->refs == 1) return box->text;
-    *this = boxed_string(std::string(box->text));
+    auto* copy =
+        new (value_detail::allocate_box()) value_detail::StringBox(std::string_view(box->text));
+    *this = Value(0.0, reinterpret_cast<uintptr_t>(copy));
     return string_box()->text;
 }
 

@@ -115,6 +115,8 @@ public:
 
     // A string's text; the empty text for every other kind.
     const std::string& text() const { return is_string_box(ext_) ? string_box()->text : no_text(); }
+    // A string whose box no other Value shares: changing it costs no copy.
+    bool owns_text() const { return is_string_box(ext_) && header()->refs == 1; }
     // A string's text to change in place (the box is unshared first).
     std::string& mutable_text();
     // A string's text, taken over when no other Value shares it (this Value
