@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "numeric/number_text.h"
 #include "runtime/reporter.h"
@@ -19,8 +20,9 @@ class VariableCell;
 
 namespace value_detail {
 
-// A box's header: how many Values share it. Values are used by one thread only
-// (the interpreter's), so the count is a plain integer.
+// A box's header: how many Values share it. A run's Values are used by one
+// thread at a time (the parser's, then the interpreter's while the first waits),
+// so the count is a plain integer.
 struct BoxHeader {
     uint32_t refs = 1;
 };
@@ -48,7 +50,8 @@ void destroy_box(uint64_t ext);
 //   1                      a boolean, `num_` is 1 or 0
 //   2                      (variable cells only) never assigned
 //   3                      the empty string (no box)
-//   a box pointer          top 16 bits zero, 8-aligned: a string (bit 2 clear)
+//   a box pointer          top 16 bits zero (user-space pointers on x86-64,
+//                          any pointer on wasm32), 8-aligned: a string (bit 2 clear)
 //                          or a rational (bit 2 set, `num_` is its quotient);
 //                          boxes are shared by copies and never changed while
 //                          shared
