@@ -9,7 +9,7 @@
 namespace mirvel {
 
 int32_t integer_argument(const Value& v) {
-    return saturate_to_int32(std::floor(v.number));
+    return saturate_to_int32(std::floor(v.number()));
 }
 
 int32_t integer_argument_or(const CallArgs& args, int32_t index, int32_t absent) {
@@ -22,7 +22,7 @@ std::string object_name(const CallArgs& args, int32_t index) {
     if (!args.has(index)) return {};
     const ExprNode* node = args.node.args[static_cast<size_t>(index)].get();
     if (node != nullptr && node->kind == ExprKind::Name) return node->text;
-    if (index < CallArgs::kPreEvaluated) return args.a[static_cast<size_t>(index)].text;
+    if (index < CallArgs::kPreEvaluated) return args.a[static_cast<size_t>(index)].text();
     return {};
 }
 
@@ -31,7 +31,7 @@ std::string object_name(Interpreter& interp, const CallArgs& args, int32_t index
     if (!args.has(index)) return {};
     const ExprNode* node = args.node.args[static_cast<size_t>(index)].get();
     if (node != nullptr && node->kind == ExprKind::Name) return node->text;
-    return evaluate(interp, node).text;
+    return evaluate(interp, node).text();
 }
 
 Value argument_value(Interpreter& interp, const CallArgs& args, int32_t index) {

@@ -85,7 +85,7 @@ Value call_user_function(Interpreter& interp, int32_t proc, CallArgs& args) {
 // Subscripts round down, as in assignment; the ArrayRecord checks the bounds.
 int64_t subscript(const CallArgs& args, int32_t index) {
     if (!args.has(index)) return 0;
-    return subscript_of(args.a[static_cast<size_t>(index)].number);
+    return subscript_of(args.a[static_cast<size_t>(index)].number());
 }
 
 Value evaluate_element_read(Interpreter& interp, const ExprNode& node);
@@ -134,7 +134,7 @@ uint32_t text_argument_mask(BuiltinId id, int32_t argc) {
         Value& value = args.a[static_cast<size_t>(i)];
         if (const std::string* text = interp.variables.text_view(arg.var_id)) {
             texts[static_cast<size_t>(i)] = text;
-            value.isNumber = false;
+            value = Value::of_string(std::string());  // a string kind; the text is `texts`
         } else {
             value = interp.variables.read(arg.var_id, true);
         }
@@ -222,14 +222,10 @@ Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) 
     if (left_plain) left = Value::of_number(l);
     if (right_plain) right = Value::of_number(r);
     // Two texts joined by + reuse the left one's buffer, as the general path does.
-    const auto plain_text = [](const Value& v) {
-        return v.is_string() && !v.isRational && !v.isComplex;
-    };
-    if (node.op == OpKind::Add && plain_text(left) && plain_text(right) &&
-        left.text.size() + right.text.size() <= interp.text_limit()) {
-        Value joined = Value::of_string(std::move(left.text));
-        joined.text += right.text;
-        return joined;
+    if (node.op == OpKind::Add && left.is_string() && right.is_string() &&
+        left.text().size() + right.text().size() <= interp.text_limit()) {
+        left.mutable_text() += right.text();
+        return left;
     }
     return apply_operator(interp, node.op, left, right);
 }

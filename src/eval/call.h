@@ -36,7 +36,7 @@ struct CallArgs {
     // The text of a pre-evaluated argument (a number's is empty).
     const std::string& text(int32_t index) const {
         const auto at = static_cast<size_t>(index);
-        return texts != nullptr && (*texts)[at] != nullptr ? *(*texts)[at] : a[at].text;
+        return texts != nullptr && (*texts)[at] != nullptr ? *(*texts)[at] : a[at].text();
     }
 };
 

@@ -19,7 +19,7 @@ using ComplexFunction = Value (*)(Interpreter&, const CallArgs&, Complex z);
 Complex first_complex(const CallArgs& args) {
     if (!args.has(0)) return {};
     const Value& v = args.a[0];
-    return {v.number, v.is_complex() ? v.imag : 0.0};
+    return {v.number(), v.is_complex() ? v.imag() : 0.0};
 }
 
 Value of(Complex z) {
@@ -28,16 +28,16 @@ Value of(Complex z) {
 
 // COMPLEX(re [, im]): the numbers of its arguments; no argument gives 0 + 0i.
 Value run_complex(Interpreter&, const CallArgs& args, Complex) {
-    const double re = args.has(0) ? args.a[0].number : 0.0;
-    const double im = args.has(1) ? args.a[1].number : 0.0;
+    const double re = args.has(0) ? args.a[0].number() : 0.0;
+    const double im = args.has(1) ? args.a[1].number() : 0.0;
     return Value::of_complex(re, im);
 }
 
 // RECT(r, theta): both arguments are needed, else 0 + 0i.
 Value run_rect(Interpreter&, const CallArgs& args, Complex) {
     if (!needs_arguments(args, 2)) return Value::of_complex(0.0, 0.0);
-    const double r = args.a[0].number;
-    const double theta = args.a[1].number;
+    const double r = args.a[0].number();
+    const double theta = args.a[1].number();
     return Value::of_complex(r * std::cos(theta), r * std::sin(theta));
 }
 

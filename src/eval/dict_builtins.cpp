@@ -41,7 +41,7 @@ Value dget(Interpreter& interp, const CallArgs& args) {
     if (!needs_arguments(args, 2)) return Value{};
     if (const std::string* text = stored_entry(interp, args))
         return value_from_stored_text(*text, false, nullptr);
-    return args.has(2) ? Value::of_number(args.a[2].number) : Value{};
+    return args.has(2) ? Value::of_number(args.a[2].number()) : Value{};
 }
 
 // Rational and complex entries give their display texts ("3/4", "3 + 4i");
@@ -55,7 +55,7 @@ Value dget_text(Interpreter& interp, const CallArgs& args) {
         }
         return Value::of_string(*text);
     }
-    return Value::of_string(args.has(2) ? args.a[2].text : std::string());
+    return Value::of_string(args.has(2) ? args.a[2].text() : std::string());
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ std::optional<Value> constant_value(Interpreter& interp, ConstantId id) {
 }  // namespace
 
 double fixed_constant_number(Interpreter& interp, ConstantId id) {
-    return constant_value(interp, id)->number;
+    return constant_value(interp, id)->number();
 }
 
 namespace {
@@ -166,8 +166,8 @@ Value out_of_stack(Interpreter& interp) {
 
 // An operand as an exact fraction; a plain one too large for 64 bits has none.
 std::optional<Rational> as_rational(const Value& v) {
-    if (v.isRational) return Rational{v.ratNum, v.ratDen};
-    const RationalResult r = rational_from_double(v.number);
+    if (v.is_rational()) return Rational{v.rat_num(), v.rat_den()};
+    const RationalResult r = rational_from_double(v.number());
     if (r.fault != RationalFault::None) return std::nullopt;
     return r.value;
 }
@@ -185,7 +185,7 @@ std::optional<Value> rational_operator(Interpreter& interp, OpKind op, const Val
                                        const Value& right) {
     // A fractional exponent leaves exact arithmetic: the general path takes the
     // real power of the two quotients.
-    if (op == OpKind::Pow && right.number != std::trunc(right.number)) return std::nullopt;
+    if (op == OpKind::Pow && right.number() != std::trunc(right.number())) return std::nullopt;
     const std::optional<Rational> a = as_rational(left);
     // A power needs only its exponent's number, never a fraction of it.
     const std::optional<Rational> b =
@@ -196,8 +196,8 @@ std::optional<Value> rational_operator(Interpreter& interp, OpKind op, const Val
         // the general path gives the nearest plain number (comparisons of the
         // two numbers are exact enough and say nothing).
         if (!operation.empty())
-            report_rational_fault(&interp, rational_from_double(!a ? left.number : right.number),
-                                  operation);
+            report_rational_fault(
+                &interp, rational_from_double(!a ? left.number() : right.number()), operation);
         return std::nullopt;
     }
     switch (op) {
@@ -210,7 +210,7 @@ std::optional<Value> rational_operator(Interpreter& interp, OpKind op, const Val
         case OpKind::Div:
             return rational_result_value(&interp, rational_div(*a, *b), operation);
         case OpKind::Pow:
-            return rational_result_value(&interp, rational_pow(*a, whole_exponent(right.number)),
+            return rational_result_value(&interp, rational_pow(*a, whole_exponent(right.number())),
                                          operation);
         case OpKind::Eq:
             return Value::of_boolean(rational_equal(*a, *b));
@@ -241,7 +241,7 @@ Value from_complex(Complex z) {
 }
 
 Complex as_complex(const Value& v) {
-    return Complex{v.number, v.isComplex ? v.imag : 0.0};
+    return Complex{v.number(), v.is_complex() ? v.imag() : 0.0};
 }
 
 // Both operands read as complex numbers (a plain operand has imaginary part 0).
@@ -301,28 +301,28 @@ Value integer_divide(Interpreter& interp, double left, double right, bool remain
 // Ordering: two strings by their bytes (a proper prefix is smaller); anything
 // else by the number fields, where a NaN makes every ordering false.
 int string_order(const Value& left, const Value& right) {
-    const int c = left.text.compare(right.text);
+    const int c = left.text().compare(right.text());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 bool both_strings(const Value& left, const Value& right) {
-    return !left.isNumber && !right.isNumber;
+    return !left.is_number() && !right.is_number();
 }
 
 // Joined texts stay within the run's text limit: a doubling loop stops with a
 // message instead of exhausting memory. The empty text lets a string assignment
 // complete quietly.
 Value joined_text(Interpreter& interp, const Value& left, const Value& right) {
-    if (left.text.size() + right.text.size() > interp.text_limit()) {
+    if (left.text().size() + right.text().size() > interp.text_limit()) {
         stopping_error(interp, "String too long");
         return Value::of_string({});
     }
-    return Value::of_string(left.text + right.text);
+    return Value::of_string(left.text() + right.text());
 }
 
 Value general_operator(Interpreter& interp, OpKind op, const Value& left, const Value& right) {
-    const double l = left.number;
-    const double r = right.number;
+    const double l = left.number();
+    const double r = right.number();
     switch (op) {
         case OpKind::Concat:
             if (!both_strings(left, right))
@@ -330,7 +330,7 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
                                       "Type mismatch: '&' operator requires string operands");
             return joined_text(interp, left, right);
         case OpKind::Add:
-            if (left.isNumber && right.isNumber) return Value::of_number(l + r);
+            if (left.is_number() && right.is_number()) return Value::of_number(l + r);
             if (both_strings(left, right)) return joined_text(interp, left, right);
             return stopping_error(interp, "Type mismatch: cannot mix number and string with '+'");
         case OpKind::Sub:
@@ -361,11 +361,11 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
             return Value::of_boolean(l >= r);
         case OpKind::Eq:
             // A number against a string compares texts, and a number's text is empty.
-            if (left.isNumber && right.isNumber) return Value::of_boolean(l == r);
-            return Value::of_boolean(left.text == right.text);
+            if (left.is_number() && right.is_number()) return Value::of_boolean(l == r);
+            return Value::of_boolean(left.text() == right.text());
         case OpKind::Ne:
-            if (left.isNumber && right.isNumber) return Value::of_boolean(l != r);
-            return Value::of_boolean(left.text != right.text);
+            if (left.is_number() && right.is_number()) return Value::of_boolean(l != r);
+            return Value::of_boolean(left.text() != right.text());
         case OpKind::And:
             return Value::of_boolean(operator_truth(left) && operator_truth(right));
         case OpKind::Or:
@@ -381,7 +381,7 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
 // A string that takes the string path of every operator: no rational or
 // complex flag sends it elsewhere.
 bool plain_string(const Value& v) {
-    return !v.isNumber && !v.isRational && !v.isComplex;
+    return !v.is_number() && !v.is_rational() && !v.is_complex();
 }
 
 bool is_comparison(OpKind op) {
@@ -424,7 +424,6 @@ bool compare_ordered(OpKind op, const T& l, const T& r) {
     return false;
 }
 
-
 // A cheap first test for compare_string_variable: a "$" name.
 bool names_string_variable(const ExprNode* node) {
     return node != nullptr && node->kind == ExprKind::Name && node->string_name;
@@ -433,9 +432,10 @@ bool names_string_variable(const ExprNode* node) {
 // A chain a$ & b$ & c$ grows one text: each step appends to the text the step
 // before built, instead of copying both into a new one.
 [[gnu::noinline]] Value join_texts(Value&& left, const Value& right) {
-    Value joined = Value::of_string(std::move(left.text));
-    joined.text += right.text;
-    return joined;
+    // A shared left text (a literal, a variable's text) is copied once, here.
+    if (!left.owns_text()) left = Value::of_chars(left.text());
+    left.mutable_text() += right.text();
+    return std::move(left);
 }
 
 // A comparison with a string variable on one side or both compares the
@@ -459,7 +459,7 @@ bool names_string_variable(const ExprNode* node) {
     for (int i = 0; i < 2; ++i) {
         if (!in_place[i]) {
             other = evaluate(interp, sides[i]);
-            texts[i] = plain_string(other) ? &other.text : nullptr;
+            texts[i] = plain_string(other) ? &other.text() : nullptr;
         }
     }
     for (int i = 0; i < 2; ++i) {
@@ -566,9 +566,9 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     }
     Value left = evaluate(interp, node.left.get());
     const Value right = evaluate(interp, node.right.get());
-    if (!left.isNumber && (node.op == OpKind::Concat || node.op == OpKind::Add) &&
+    if (!left.is_number() && (node.op == OpKind::Concat || node.op == OpKind::Add) &&
         plain_string(left) && plain_string(right)) {
-        if (left.text.size() + right.text.size() > interp.text_limit())
+        if (left.text().size() + right.text().size() > interp.text_limit())
             return joined_text(interp, left, right);  // the message and the empty text
         return join_texts(std::move(left), right);
     }
@@ -581,8 +581,8 @@ Value apply_operator(Interpreter& interp, OpKind op, const Value& left, const Va
     if (op == OpKind::Not) return Value::of_boolean(!operator_truth(right));
     // The flags are tested as they stand, as the operator table is written: any
     // rational operand without a complex one takes the exact path first.
-    const bool complex = left.isComplex || right.isComplex;
-    if ((left.isRational || right.isRational) && !complex) {
+    const bool complex = left.is_complex() || right.is_complex();
+    if ((left.is_rational() || right.is_rational()) && !complex) {
         if (auto v = rational_operator(interp, op, left, right)) return *std::move(v);
     }
     if (complex) {
@@ -597,7 +597,8 @@ Value evaluate(Interpreter& interp, const ExprNode* node) {
         case ExprKind::Number:
             return Value::of_number(node->number);
         case ExprKind::String:
-            return Value::of_string(node->text);
+            if (!node->literal.is_string()) node->literal = Value::of_chars(node->text);
+            return node->literal;
         case ExprKind::Name:
             return evaluate_name(interp, *node);
         case ExprKind::Operator:
@@ -630,11 +631,11 @@ bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& ou
             }
             // A variable alone may hold a boolean, which reads as a boolean.
             const VariableCell& cell = interp.variables.cell(node->var_id);
-            if (cell.kind == VariableCell::Kind::Number) {
-                out = cell.number;
+            if (cell.kind() == VariableCell::Kind::Number) {
+                out = cell.number();
                 return true;
             }
-            if (cell.kind != VariableCell::Kind::Empty) return false;
+            if (cell.kind() != VariableCell::Kind::Empty) return false;
             out = 0.0;
             return true;
         }

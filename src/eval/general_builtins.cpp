@@ -62,7 +62,7 @@ double pick(BuiltinId id, double running, double candidate) {
 // a scalar, so the aggregates take an array only as SUM(v()) or SUM("v").
 const ArrayRecord* aggregate_array(Interpreter& interp, const CallArgs& args) {
     if (args.argc != 1 || !a1(args).is_string()) return nullptr;
-    const ArrayRecord* array = interp.arrays.find_array(a1(args).text);
+    const ArrayRecord* array = interp.arrays.find_array(a1(args).text());
     if (array == nullptr || array->isString || array->numbers.empty()) return nullptr;
     return array;
 }
@@ -80,9 +80,9 @@ Value min_max(Interpreter& interp, BuiltinId id, const CallArgs& args) {
         return Value::of_number(result);
     }
     if (args.argc < 1) return Value{};
-    double result = a1(args).number;
+    double result = a1(args).number();
     for (int32_t i = 1; i < args.argc; ++i) {
-        result = pick(id, result, argument_value(interp, args, i).number);
+        result = pick(id, result, argument_value(interp, args, i).number());
     }
     return Value::of_number(result);
 }
@@ -96,7 +96,7 @@ Value sum_avg(Interpreter& interp, BuiltinId id, const CallArgs& args) {
             count = static_cast<int64_t>(array->numbers.size());
         }
     } else {
-        for (int32_t i = 0; i < args.argc; ++i) total += argument_value(interp, args, i).number;
+        for (int32_t i = 0; i < args.argc; ++i) total += argument_value(interp, args, i).number();
         count = args.argc;
     }
     if (id == BuiltinId::Sum) return Value::of_number(total);
@@ -129,8 +129,8 @@ Value empty(Interpreter& interp, BuiltinId, const CallArgs& args) {
         return Value::of_boolean(array->upper1 < array->lower1);
     }
     const Value& x = a1(args);
-    if (x.isNumber) return Value::of_boolean(x.number == 0.0 || std::isnan(x.number));
-    return Value::of_boolean(x.text.empty());
+    if (x.is_number()) return Value::of_boolean(x.number() == 0.0 || std::isnan(x.number()));
+    return Value::of_boolean(x.text().empty());
 }
 
 // Elements compare as "=" does: texts exactly, numbers by value, so a NaN
@@ -146,11 +146,11 @@ Value find(Interpreter& interp, BuiltinId, const CallArgs& args) {
     };
     if (array->isString) {
         for (size_t i = 0; i < array->strings.size(); ++i) {
-            if (array->strings[i] == a2(args).text) return found_at(i);
+            if (array->strings[i] == a2(args).text()) return found_at(i);
         }
     } else {
         for (size_t i = 0; i < array->numbers.size(); ++i) {
-            if (array->numbers[i] == a2(args).number) return found_at(i);
+            if (array->numbers[i] == a2(args).number()) return found_at(i);
         }
     }
     return not_found;
@@ -161,12 +161,12 @@ Value find(Interpreter& interp, BuiltinId, const CallArgs& args) {
 Value val(Interpreter&, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 1)) return Value{};
     const Value& x = a1(args);
-    return Value::of_number(x.isNumber ? x.number : parse_number(x.text));
+    return Value::of_number(x.is_number() ? x.number() : parse_number(x.text()));
 }
 
 Value str(Interpreter&, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 1)) return empty_text();
-    return Value::of_string(number_text(a1(args).number));
+    return Value::of_string(number_text(a1(args).number()));
 }
 
 Value chr(Interpreter& interp, BuiltinId, const CallArgs& args) {
@@ -211,7 +211,8 @@ std::string upper_name(BuiltinId id) {
 Value digits(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     if (!needs_arguments(args, 1)) return empty_text();
     const int bits = digit_bits(id);
-    const auto pattern = static_cast<uint64_t>(saturate_to_int64(std::nearbyint(a1(args).number)));
+    const auto pattern =
+        static_cast<uint64_t>(saturate_to_int64(std::nearbyint(a1(args).number())));
     const uint64_t mask = (uint64_t{1} << bits) - 1;
 
     std::string text;
@@ -234,7 +235,7 @@ Value digits(Interpreter& interp, BuiltinId id, const CallArgs& args) {
 // A negative seed (or a NaN) restarts the sequence; -1 asks for a fresh one.
 Value rnd(Interpreter& interp, BuiltinId, const CallArgs& args) {
     if (args.has(0)) {
-        const double x = a1(args).number;
+        const double x = a1(args).number();
         if (x == -1.0) {
             interp.random().seed(interp.clock().now_seconds());
         } else if (x < 0.0 || std::isnan(x)) {
@@ -308,7 +309,7 @@ Value inkey(Interpreter& interp, BuiltinId, const CallArgs& args) {
     Clock& clock = interp.clock();
     const double start = clock.now_seconds();
     std::string key = interp.keyboard().poll();
-    const double timeout = args.has(0) ? a1(args).number : 0.0;
+    const double timeout = args.has(0) ? a1(args).number() : 0.0;
     if (timeout > 0.0) {
         while (key.empty() && clock.now_seconds() - start < timeout) {
             clock.pause_ms(kInkeyPollPauseMs);

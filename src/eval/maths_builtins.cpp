@@ -23,7 +23,7 @@ struct Operands {
 using MathsFunction = MathsResult (*)(const Operands&);
 
 double number_of(const Value& v) {
-    return v.isNumber ? v.number : 0.0;
+    return v.is_number() ? v.number() : 0.0;
 }
 
 std::string_view fault_message(MathsFault fault) {

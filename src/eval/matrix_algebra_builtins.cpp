@@ -173,7 +173,7 @@ Value mx_rank(Interpreter& interp, BuiltinId, const CallArgs& args) {
 
 Value mx_sym(Interpreter& interp, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 1)) return Value::of_boolean(false);
-    const double tol = args.has(1) ? args.a[1].number : matrix::kDefaultTolerance;
+    const double tol = args.has(1) ? args.a[1].number() : matrix::kDefaultTolerance;
     const auto a = matrix_argument(interp, args, 0, "Invalid 2D numeric matrix in MXSYM");
     if (!a) return Value::of_boolean(false);
     return Value::of_boolean(matrix::is_symmetric(a->ref, tol));

@@ -86,7 +86,7 @@ Value linspace(Interpreter& interp, BuiltinId, const CallArgs& args) {
     }
     std::vector<double>* out = create_destination(interp, name, Dest::vector(n));
     if (out == nullptr) return Value{};
-    matrix::linspace(*out, args.a[1].number, args.a[2].number);
+    matrix::linspace(*out, args.a[1].number(), args.a[2].number());
     return result_of(true);
 }
 
@@ -261,7 +261,7 @@ Value scale(Interpreter& interp, BuiltinId, const CallArgs& args) {
                                   "Invalid numeric vector/matrix");
     if (!a) return Value{};
     std::vector<double> out(static_cast<size_t>(a->count()));
-    matrix::scale(a->values(), args.a[1].number, out);
+    matrix::scale(a->values(), args.a[1].number(), out);
     return result_of(store_destination(interp, target, Dest::like(*a), std::move(out)));
 }
 
@@ -272,7 +272,7 @@ Value power_elements(Interpreter& interp, BuiltinId, const CallArgs& args) {
                                   "Invalid 2D numeric matrix in MXPOWEL");
     if (!a) return Value{};
     std::vector<double> out(static_cast<size_t>(a->count()));
-    matrix::power_elements(a->values(), args.a[1].number, out);
+    matrix::power_elements(a->values(), args.a[1].number(), out);
     return result_of(store_destination(interp, target, Dest::like(*a), std::move(out)));
 }
 
@@ -300,7 +300,7 @@ Value reduction(Interpreter& interp, BuiltinId id, const CallArgs& args) {
 // Never reports: anything that is not two numeric arrays of one shape is unequal.
 Value equal(Interpreter& interp, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 2)) return Value::of_boolean(false);
-    const double tol = args.has(2) ? args.a[2].number : matrix::kDefaultTolerance;
+    const double tol = args.has(2) ? args.a[2].number() : matrix::kDefaultTolerance;
     const auto a = find_matrix(interp, matrix_name(interp, args, 0), Shape::VectorOrMatrix);
     const auto b = find_matrix(interp, matrix_name(interp, args, 1), Shape::VectorOrMatrix);
     if (!a || !b || a->is_vector != b->is_vector || a->ref.rows != b->ref.rows ||
@@ -325,7 +325,7 @@ Value shape_query(Interpreter& interp, BuiltinId id, const CallArgs& args) {
 
 Value print(Interpreter& interp, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 1)) return Value{};
-    const std::string format = args.has(1) ? args.a[1].text : std::string();
+    const std::string format = args.has(1) ? args.a[1].text() : std::string();
     print_matrix(interp, matrix_name(interp, args, 0), format);
     return result_of(true);
 }

@@ -177,13 +177,13 @@ const NumericCode* code_of(Interpreter& interp, const ExprNode& node, bool compa
 // A variable's number when it holds a plain number or a boolean (read as 1 or 0).
 inline bool variable_number(const Interpreter& interp, int32_t id, double& out) {
     const VariableCell& cell = interp.variables.cell(id);
-    switch (cell.kind) {
+    switch (cell.kind()) {
         case VariableCell::Kind::Empty:
             out = 0.0;
             return true;
         case VariableCell::Kind::Number:
         case VariableCell::Kind::Boolean:
-            out = cell.number;
+            out = cell.number();
             return true;
         case VariableCell::Kind::Text:
         case VariableCell::Kind::Rational:

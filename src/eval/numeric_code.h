@@ -74,8 +74,8 @@ inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out)
     if (node.kind == ExprKind::Name && node.var_id >= 0 && !node.string_name &&
         node.constant == ConstantId::None) {
         const VariableCell& cell = interp.variables.cell(node.var_id);
-        out = cell.number;
-        return cell.kind == VariableCell::Kind::Number;
+        out = cell.number();
+        return cell.kind() == VariableCell::Kind::Number;
     }
     return false;
 }

@@ -19,7 +19,7 @@ using RationalFunction = Value (*)(Interpreter&, const CallArgs&);
 constexpr std::string_view kBuiltinOperation = "RAT";
 
 Rational rational_of(const Value& v) {
-    return {v.ratNum, v.ratDen};
+    return {v.rat_num(), v.rat_den()};
 }
 
 Value result(Interpreter& interp, const RationalResult& r) {
@@ -30,21 +30,21 @@ Value result(Interpreter& interp, const RationalResult& r) {
 // from its quotient); RAT(n, d): both rounded to integers, halves to even.
 Value run_rat(Interpreter& interp, const CallArgs& args) {
     if (!args.has(0)) return Value::of_rational(0, 1);
-    if (!args.has(1)) return result(interp, rational_from_double(args.a[0].number));
-    return result(interp, rational_from_integers(args.a[0].number, args.a[1].number));
+    if (!args.has(1)) return result(interp, rational_from_double(args.a[0].number()));
+    return result(interp, rational_from_integers(args.a[0].number(), args.a[1].number()));
 }
 
 Value run_num(Interpreter&, const CallArgs& args) {
     if (!args.has(0)) return Value{};
     const Value& v = args.a[0];
-    if (v.is_rational()) return Value::of_number(static_cast<double>(v.ratNum));
-    return Value::of_number(std::trunc(v.number));
+    if (v.is_rational()) return Value::of_number(static_cast<double>(v.rat_num()));
+    return Value::of_number(std::trunc(v.number()));
 }
 
 Value run_den(Interpreter&, const CallArgs& args) {
     if (!args.has(0)) return Value{};
     const Value& v = args.a[0];
-    return Value::of_number(v.is_rational() ? static_cast<double>(v.ratDen) : 1.0);
+    return Value::of_number(v.is_rational() ? static_cast<double>(v.rat_den()) : 1.0);
 }
 
 // The reciprocal; a plain number is made a fraction first, so RINV(0) meets a
@@ -53,10 +53,10 @@ Value run_rinv(Interpreter& interp, const CallArgs& args) {
     if (!args.has(0)) return Value::of_rational(0, 1);
     const Value& v = args.a[0];
     if (v.is_rational()) return result(interp, rational_inverse(rational_of(v)));
-    const RationalResult r = rational_from_double(v.number);
+    const RationalResult r = rational_from_double(v.number());
     if (r.fault == RationalFault::Overflow) {
         report_rational_fault(&interp, r, kBuiltinOperation);
-        return Value::of_number(1.0 / v.number);
+        return Value::of_number(1.0 / v.number());
     }
     return result(interp, rational_inverse(r.value));
 }
@@ -65,7 +65,7 @@ Value run_rabs(Interpreter& interp, const CallArgs& args) {
     if (!args.has(0)) return Value{};
     const Value& v = args.a[0];
     if (v.is_rational()) return result(interp, rational_abs(rational_of(v)));
-    return Value::of_number(std::fabs(v.number));
+    return Value::of_number(std::fabs(v.number()));
 }
 
 struct RationalEntry {

@@ -72,7 +72,7 @@ Value left_of(Interpreter&, BuiltinId, const CallArgs& args) {
     const std::string& s = text_of(args, 0);
     const int32_t n = integer_argument(args.a[1]);
     if (n <= 0 || s.empty()) return empty_text();
-    return Value::of_string(s.substr(0, static_cast<size_t>(n)));
+    return Value::of_chars(std::string_view(s).substr(0, static_cast<size_t>(n)));
 }
 
 Value right_of(Interpreter&, BuiltinId, const CallArgs& args) {
@@ -81,7 +81,7 @@ Value right_of(Interpreter&, BuiltinId, const CallArgs& args) {
     const int32_t n = integer_argument(args.a[1]);
     if (n <= 0 || s.empty()) return empty_text();
     const size_t count = std::min(s.size(), static_cast<size_t>(n));
-    return Value::of_string(s.substr(s.size() - count));
+    return Value::of_chars(std::string_view(s).substr(s.size() - count));
 }
 
 // MID$(s, start [, count]): a negative or absent count runs to the end.
@@ -94,8 +94,8 @@ Value mid_of(Interpreter&, BuiltinId, const CallArgs& args) {
         return empty_text();
     }
     const size_t from = static_cast<size_t>(start) - 1;
-    if (count < 0) return Value::of_string(s.substr(from));
-    return Value::of_string(s.substr(from, static_cast<size_t>(count)));
+    if (count < 0) return Value::of_chars(std::string_view(s).substr(from));
+    return Value::of_chars(std::string_view(s).substr(from, static_cast<size_t>(count)));
 }
 
 // SLICE$(s, start [, end]): 0-based offsets where 1 and 0 both mean the first
@@ -116,7 +116,8 @@ Value slice_of(Interpreter&, BuiltinId, const CallArgs& args) {
     if (from < 0) from = std::max<int64_t>(from + n, 0);
     if (from >= n || to <= from) return empty_text();
     to = std::min(to, n);
-    return Value::of_string(s.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    return Value::of_chars(
+        std::string_view(s).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
 }
 
 // ---- replacing, words, joining ----
@@ -128,12 +129,12 @@ Value replace_in(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     const std::string& s = text_of(args, 0);
     const std::string& find = text_of(args, 1);
     const std::string& with = text_of(args, 2);
-    if (s.empty() || find.empty()) return Value::of_string(s);
+    if (s.empty() || find.empty()) return Value::of_chars(s);
     uint64_t occurrences = 0;
     for (size_t at = s.find(find); at != std::string::npos; at = s.find(find, at + find.size())) {
         ++occurrences;
     }
-    if (occurrences == 0) return Value::of_string(s);
+    if (occurrences == 0) return Value::of_chars(s);
     const uint64_t bytes = s.size() - occurrences * find.size() + occurrences * with.size();
     if (!fits(interp, id, bytes)) return empty_text();
     std::string out;
@@ -220,8 +221,8 @@ Value join_of(Interpreter& interp, BuiltinId id, const CallArgs& args) {
 // formatted from its `number`.
 Value format_of(Interpreter&, BuiltinId, const CallArgs& args) {
     if (!needs_arguments(args, 2)) return empty_text();
-    if (args.a[0].is_string()) return Value::of_string(args.a[0].text);
-    return Value::of_string(format_number_pattern(args.a[0].number, text_of(args, 1)));
+    if (args.a[0].is_string()) return args.a[0];
+    return Value::of_string(format_number_pattern(args.a[0].number(), text_of(args, 1)));
 }
 
 // ---- searching ----
@@ -296,7 +297,7 @@ Value trimmed(const CallArgs& args, bool leading, bool trailing) {
     if (trailing) {
         while (last > first && s[last - 1] == ' ') --last;
     }
-    return Value::of_string(s.substr(first, last - first));
+    return Value::of_chars(std::string_view(s).substr(first, last - first));
 }
 
 Value trim_of(Interpreter&, BuiltinId, const CallArgs& args) {
@@ -318,7 +319,7 @@ Value string_of(Interpreter& interp, BuiltinId id, const CallArgs& args) {
     const int32_t n = integer_argument(args.a[0]);
     std::string code;
     const std::string* unit = &text_of(args, 1);
-    if (args.a[1].isNumber) {
+    if (args.a[1].is_number()) {
         const int32_t k = integer_argument(args.a[1]);
         if (k >= 0 && k <= 255) code.assign(1, static_cast<char>(static_cast<unsigned char>(k)));
         unit = &code;
@@ -349,7 +350,7 @@ Value base_of(Interpreter& interp, BuiltinId id, const CallArgs& args) {
         interp.report("Base out of range in BASE$ (must be 2..36)");
         return empty_text();
     }
-    const int64_t v = saturate_to_int64(std::trunc(args.a[0].number));
+    const int64_t v = saturate_to_int64(std::trunc(args.a[0].number()));
     const bool negative = v < 0;
     // Unsigned negation keeps the lowest 64-bit value exact.
     uint64_t magnitude =

@@ -26,11 +26,11 @@ constexpr std::string_view kPrimitivePrefix = "__prim_";
 // not written.
 int32_t evaluate_bound(Interpreter& interp, const ExprPtr& node, int32_t absent) {
     if (node == nullptr) return absent;
-    return saturate_to_int32(std::floor(evaluate(interp, node.get()).number));
+    return saturate_to_int32(std::floor(evaluate(interp, node.get()).number()));
 }
 
 bool kind_fits(const ArrayRecord& a, const Value& v) {
-    return a.isString ? !v.isNumber : v.isNumber;
+    return a.isString ? !v.is_number() : v.is_number();
 }
 
 // ' name([lower TO] upper [, [lower TO] upper]) [= {values}] : one declaration.
@@ -75,9 +75,9 @@ bool dim_entry(Interpreter& interp, const DimEntry& e) {
         if (!kind_fits(*a, v))
             return stop_with(interp, "Type mismatch in DIM initializer for ", name);
         if (a->isString)
-            a->strings[k] = std::move(v.text);
+            a->strings[k] = v.take_text();
         else
-            a->numbers[k] = v.number;
+            a->numbers[k] = v.number();
     }
     return stopped(interp);
 }
@@ -335,9 +335,9 @@ bool execute_array_op(Interpreter& interp, const ArrayOpStmt& s) {
 bool execute_split(Interpreter& interp, const SplitStmt& s) {
     const Value text = evaluate(interp, s.text.get());
     const Value delimiter = evaluate(interp, s.delimiter.get());
-    if (text.isNumber || delimiter.isNumber)
+    if (text.is_number() || delimiter.is_number())
         return stop_with(interp, "Type mismatch: SPLIT expects string arguments");
-    if (!split_into_array(interp.arrays, interp, text.text, delimiter.text, s.array)) {
+    if (!split_into_array(interp.arrays, interp, text.text(), delimiter.text(), s.array)) {
         interp.stop();
         return true;
     }

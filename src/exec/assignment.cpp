@@ -55,7 +55,7 @@ bool stopped(const Interpreter& interp) {
 }
 
 int64_t evaluate_subscript(Interpreter& interp, const ExprNode* node) {
-    return subscript_of(evaluate(interp, node).number);
+    return subscript_of(evaluate(interp, node).number());
 }
 
 bool ReservedTargets::decide(int32_t var_id, std::string_view name) {
@@ -170,11 +170,11 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
     const int64_t pos = a->position_of(i, s.index2 != nullptr, j);
     if (pos < 0) return stop_with(interp, "Subscript out of range: ", name);
     if (a->isString) {
-        if (value.isNumber) return stop_with(interp, "Type mismatch: ", name);
-        a->strings[static_cast<size_t>(pos)] = std::move(value.text);
+        if (value.is_number()) return stop_with(interp, "Type mismatch: ", name);
+        a->strings[static_cast<size_t>(pos)] = value.take_text();
     } else {
-        if (!value.isNumber) return stop_with(interp, "Type mismatch: ", name);
-        a->numbers[static_cast<size_t>(pos)] = value.number;
+        if (!value.is_number()) return stop_with(interp, "Type mismatch: ", name);
+        a->numbers[static_cast<size_t>(pos)] = value.number();
     }
     return stopped(interp);
 }
@@ -208,10 +208,10 @@ bool assign_plain_number(Interpreter& interp, const AssignStmt& s) {
 [[gnu::always_inline]] inline bool store_scalar(Interpreter& interp, const VarRef& target,
                                                 std::string_view name, Value&& value) {
     if (is_string_target(interp, name)) {
-        if (value.isNumber)
+        if (value.is_number())
             return stop_with(interp, "Type mismatch: cannot assign number to string variable ",
                              name);
-    } else if (!value.isNumber) {
+    } else if (!value.is_number()) {
         return stop_with(interp, "Type mismatch: cannot assign string to numeric variable ", name);
     }
     interp.variables.assign(id_of(interp, target), std::move(value));
@@ -280,11 +280,11 @@ bool append_in_place(Interpreter& interp, const AssignStmt& s, std::string_view 
         const auto at = static_cast<size_t>(i);
         pieces[at] = evaluate(interp, nodes[at]);
         const Value& p = pieces[at];
-        if (!p.isNumber && !p.isRational && !p.isComplex) continue;
+        if (!p.is_number() && !p.is_rational() && !p.is_complex()) continue;
         // The pieces cannot assign the target, so reading it now gives what
         // reading it first would.
         Value joined = interp.variables.read(id, true);
-        for (size_t j = 0; j < at; ++j) joined.text += pieces[j].text;
+        for (size_t j = 0; j < at; ++j) joined.mutable_text() += pieces[j].text();
         joined = apply_operator(interp, ops[at], joined, p);
         for (size_t j = at + 1; j < static_cast<size_t>(count); ++j)
             joined = apply_operator(interp, ops[j], joined, evaluate(interp, nodes[j]));
@@ -292,19 +292,20 @@ bool append_in_place(Interpreter& interp, const AssignStmt& s, std::string_view 
     }
     if (stopped(interp)) {
         Value joined = interp.variables.read(id, true);
-        for (size_t j = 0; j < static_cast<size_t>(count); ++j) joined.text += pieces[j].text;
+        for (size_t j = 0; j < static_cast<size_t>(count); ++j)
+            joined.mutable_text() += pieces[j].text();
         return store_scalar(interp, s.target, name, std::move(joined));
     }
     const std::string* current = interp.variables.text_view(id);
     size_t length = current != nullptr ? current->size() : interp.variables.stored(id).size();
-    for (size_t j = 0; j < static_cast<size_t>(count); ++j) length += pieces[j].text.size();
+    for (size_t j = 0; j < static_cast<size_t>(count); ++j) length += pieces[j].text().size();
     if (length > interp.text_limit()) {
         // As the joining operators do: the message, and the empty text stored.
         stop_with(interp, "String too long", "");
         return store_scalar(interp, s.target, name, Value::of_string({}));
     }
     for (size_t j = 0; j < static_cast<size_t>(count); ++j)
-        interp.variables.append_text(id, pieces[j].text);
+        interp.variables.append_text(id, pieces[j].text());
     return false;
 }
 
@@ -331,24 +332,24 @@ std::optional<Value> compound_element(Interpreter& interp, const AssignStmt& s,
     const char op = s.op[0];
     const bool string_target = is_string_target(interp, name);
     if (is_concatenation(op, string_target)) {
-        if (!string_target || value.isNumber) {
+        if (!string_target || value.is_number()) {
             type_mismatch(interp, s, name);
             return std::nullopt;
         }
         std::string text = a->isString ? a->strings[at] : number_text(a->numbers[at]);
-        if (text.size() + value.text.size() > interp.text_limit()) {
+        if (text.size() + value.text().size() > interp.text_limit()) {
             stop_with(interp, "String too long", "");
             return std::nullopt;
         }
-        text += value.text;
+        text += value.text();
         return Value::of_string(std::move(text));
     }
-    if (!value.isNumber || string_target) {
+    if (!value.is_number() || string_target) {
         type_mismatch(interp, s, name);
         return std::nullopt;
     }
     const double old = a->isString ? 0.0 : a->numbers[at];
-    return Value::of_number(plain_compound(op, old, value.number));
+    return Value::of_number(plain_compound(op, old, value.number()));
 }
 
 // Compound operator on a scalar. Complex and rational operands keep exact
@@ -360,25 +361,26 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
     const char op = s.op[0];
     const bool string_target = is_string_target(interp, name);
     if (is_concatenation(op, string_target)) {
-        if (!string_target || value.isNumber) {
+        if (!string_target || value.is_number()) {
             type_mismatch(interp, s, name);
             return std::nullopt;
         }
         const std::string* current = interp.variables.text_view(id);
-        const size_t length = current != nullptr ? current->size() : interp.variables.stored(id).size();
-        if (length + value.text.size() > interp.text_limit()) {
+        const size_t length =
+            current != nullptr ? current->size() : interp.variables.stored(id).size();
+        if (length + value.text().size() > interp.text_limit()) {
             stop_with(interp, "String too long", "");
             return std::nullopt;
         }
-        interp.variables.append_text(id, value.text);
+        interp.variables.append_text(id, value.text());
         return std::nullopt;
     }
 
     const Value old = interp.variables.read(id, false);
     const bool exact_op = op == '+' || op == '-' || op == '*' || op == '/';
     if (old.is_complex() || value.is_complex()) {
-        const Complex z{old.number, old.is_complex() ? old.imag : 0.0};
-        const Complex w{value.number, value.is_complex() ? value.imag : 0.0};
+        const Complex z{old.number(), old.is_complex() ? old.imag() : 0.0};
+        const Complex w{value.number(), value.is_complex() ? value.imag() : 0.0};
         if (!exact_op) {
             // "\=" and "^=" act as the operator itself would on the two values.
             interp.variables.assign(
@@ -407,11 +409,11 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
         // A plain side is its nearest integer over 1. One beyond 64 bits has no
         // fraction: the operation is then done on the plain numbers, and said so.
         const RationalResult ra = old.is_rational()
-                                      ? RationalResult(Rational{old.ratNum, old.ratDen})
-                                      : rational_from_integers(old.number, 1);
+                                      ? RationalResult(Rational{old.rat_num(), old.rat_den()})
+                                      : rational_from_integers(old.number(), 1);
         const RationalResult rb = value.is_rational()
-                                      ? RationalResult(Rational{value.ratNum, value.ratDen})
-                                      : rational_from_integers(value.number, 1);
+                                      ? RationalResult(Rational{value.rat_num(), value.rat_den()})
+                                      : rational_from_integers(value.number(), 1);
         const Rational a = ra.value;
         const Rational b = rb.value;
         if (!exact_op) {
@@ -423,8 +425,8 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
         if (ra.fault == RationalFault::Overflow || rb.fault == RationalFault::Overflow) {
             report_rational_fault(&interp, ra.fault == RationalFault::Overflow ? ra : rb,
                                   std::string_view(&op, 1));
-            interp.variables.assign(id,
-                                    Value::of_number(plain_compound(op, old.number, value.number)));
+            interp.variables.assign(
+                id, Value::of_number(plain_compound(op, old.number(), value.number())));
             return std::nullopt;
         }
         RationalResult r;
@@ -445,11 +447,11 @@ std::optional<Value> compound_scalar(Interpreter& interp, const AssignStmt& s,
         interp.variables.assign(id, rational_result_value(&interp, r, std::string_view(&op, 1)));
         return std::nullopt;
     }
-    if (!value.isNumber || string_target) {
+    if (!value.is_number() || string_target) {
         type_mismatch(interp, s, name);
         return std::nullopt;
     }
-    return Value::of_number(plain_compound(op, old.number, value.number));
+    return Value::of_number(plain_compound(op, old.number(), value.number()));
 }
 
 // Whether assign_plain_number may be tried: a plain "=" into a numeric
@@ -539,7 +541,7 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
 bool execute_substr_assign(Interpreter& interp, const SubstrAssignStmt& s) {
     const int32_t id = id_of(interp, s.variable);
     const Value replacement = evaluate(interp, s.value.get());
-    const std::string& r = replacement.text;
+    const std::string& r = replacement.text();
     const int64_t n = evaluate_subscript(interp, s.arg1.get());
     std::string t = interp.variables.stored(id);
     const auto t_size = static_cast<int64_t>(t.size());
@@ -687,7 +689,7 @@ bool execute_swap(Interpreter& interp, const SwapStmt& s) {
 
 // ' INC|DEC v [(i [, j])] [, amount]  and  v++ / v--
 bool execute_inc_dec(Interpreter& interp, const IncDecStmt& s) {
-    double amount = s.amount != nullptr ? evaluate(interp, s.amount.get()).number : 1.0;
+    double amount = s.amount != nullptr ? evaluate(interp, s.amount.get()).number() : 1.0;
     if (s.is_decrement) amount = -amount;
     const std::string_view name = trim_name(s.variable.name);
 

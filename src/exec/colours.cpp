@@ -34,11 +34,11 @@ std::optional<int> colour_by_name(std::string_view name) {
 
 int colour_of(const Value* v) {
     if (v == nullptr) return kColourWhite;
-    if (v->isNumber) {
+    if (v->is_number()) {
         // Two's complement keeps the low bits of a negative number: -1 gives 15.
-        return static_cast<int>(saturate_to_int64(std::floor(v->number)) & kPaletteMask);
+        return static_cast<int>(saturate_to_int64(std::floor(v->number())) & kPaletteMask);
     }
-    return colour_by_name(v->text).value_or(kColourWhite);
+    return colour_by_name(v->text()).value_or(kColourWhite);
 }
 
 }  // namespace mirvel

@@ -33,7 +33,7 @@ bool process_ending(const Interpreter& interp) {
 }
 
 int64_t rounded_down(const Value& v) {
-    return saturate_to_int64(std::floor(v.number));
+    return saturate_to_int64(std::floor(v.number()));
 }
 
 void write_spaces(Console& console, int64_t count) {
@@ -62,7 +62,7 @@ void write_value(Interpreter& interp, const Value& v, UsingFormatter* using_form
                                    : interp.remembered_foreground;
         console.set_foreground(foreground);
         console.set_background(interp.remembered_background);
-        console.write(v.text);
+        console.write(v.text());
     } else {
         const std::string text = display_text(v);
         int foreground = kColourYellow;
@@ -134,7 +134,7 @@ bool print_item(Interpreter& interp, const PrintItem& item, UsingFormatter* usin
 
 // The text of a value as ALERT shows it.
 std::string alert_text(const Value& v) {
-    return v.isNumber ? number_text(v.number) : v.text;
+    return v.is_number() ? number_text(v.number()) : v.text();
 }
 
 std::string trimmed(std::string_view text) {
@@ -163,7 +163,7 @@ bool execute_print(Interpreter& interp, const PrintStmt& s) {
         const Value format = evaluate(interp, s.using_format.get());
         if (process_ending(interp)) return true;
         // An empty format is no format.
-        if (!format.text.empty()) using_format.emplace(format.text);
+        if (!format.text().empty()) using_format.emplace(format.text());
     }
     UsingFormatter* formatter = using_format ? &*using_format : nullptr;
     for (const PrintItem& item : s.items) {
@@ -242,7 +242,7 @@ bool execute_sound(Interpreter& interp, const SoundStmt& s) {
 // shell ever sees the name. A missing player or file only shows what the player
 // itself prints, and its exit status is not examined.
 bool execute_play_sound(Interpreter& interp, const PlaySoundStmt& s) {
-    const std::string file = trimmed(evaluate(interp, s.file.get()).text);
+    const std::string file = trimmed(evaluate(interp, s.file.get()).text());
     if (s.second) evaluate(interp, s.second.get());  // the play mode has no effect
     if (process_ending(interp)) return true;
     if (file.empty()) return stopped(interp);
@@ -259,7 +259,7 @@ bool execute_sleep(Interpreter& interp, const SleepStmt& s) {
     if (s.duration) {
         const Value duration = evaluate(interp, s.duration.get());
         if (process_ending(interp)) return true;
-        if (duration.number > 0 && !interp.batch_mode()) {
+        if (duration.number() > 0 && !interp.batch_mode()) {
             interp.console().flush();
             interp.clock().pause_ms(rounded_down(duration));
         }
@@ -316,7 +316,7 @@ bool execute_clear(Interpreter& interp) {
 bool execute_system(Interpreter& interp, const SystemStmt& s) {
     int code = 0;
     if (s.exit_code)
-        code = saturate_to_int32(std::floor(evaluate(interp, s.exit_code.get()).number));
+        code = saturate_to_int32(std::floor(evaluate(interp, s.exit_code.get()).number()));
     interp.channels.close_all(interp);
     interp.console().flush();
     interp.request_exit(code);

@@ -206,7 +206,7 @@ void end_loop(Interpreter& interp, int32_t close_index) {
 // The loop level of BREAK and CONTINUE: the expression rounded down, 1 without one.
 int64_t loop_level(Interpreter& interp, const ExprPtr& level) {
     if (!level) return 1;
-    return saturate_to_int64(std::floor(evaluate(interp, level.get()).number));
+    return saturate_to_int64(std::floor(evaluate(interp, level.get()).number()));
 }
 
 // The loop statement a WEND or LOOP points back to, in the running list.
@@ -245,12 +245,12 @@ bool for_in_element(Interpreter& interp, const std::string& array, int32_t posit
 // selector `op` item: numbers compare by their number, strings byte by byte; a
 // number never matches a string.
 bool relation_holds(const Value& a, OpKind op, const Value& b) {
-    if (a.isNumber != b.isNumber) return false;
-    const bool numeric = a.isNumber;
+    if (a.is_number() != b.is_number()) return false;
+    const bool numeric = a.is_number();
     // std::string compares as unsigned bytes, a prefix first.
-    const int order = numeric ? 0 : a.text.compare(b.text);
-    const double x = a.number;
-    const double y = b.number;
+    const int order = numeric ? 0 : a.text().compare(b.text());
+    const double x = a.number();
+    const double y = b.number();
     switch (op) {
         case OpKind::Eq:
             return numeric ? x == y : order == 0;
@@ -373,9 +373,9 @@ bool execute_return(Interpreter& interp, const ReturnStmt& s) {
 bool execute_for(Interpreter& interp, const ForStmt& s) {
     const StatementSite site = current_site(interp);
     discard_abandoned_loop(interp, site);
-    const double start = evaluate(interp, s.start.get()).number;
-    const double limit = evaluate(interp, s.limit.get()).number;
-    const double step = evaluate(interp, s.step.get()).number;
+    const double start = evaluate(interp, s.start.get()).number();
+    const double limit = evaluate(interp, s.limit.get()).number();
+    const double step = evaluate(interp, s.step.get()).number();
     const int32_t id = variable_id(interp, s.variable);
     interp.variables.assign(id, Value::of_number(start));
     if (!loop_room(interp, true)) return true;
@@ -496,10 +496,10 @@ bool execute_next(Interpreter& interp, const NextStmt& s) {
         ForEntry& e = st.fors.top();
         if (e.var_id == s.variable.var_id && !e.isForIn) {
             const VariableCell& cell = interp.variables.cell(e.var_id);
-            const double sum = cell.number + e.step;
+            const double sum = cell.number() + e.step;
             // A whole sum below 2^53 is stored as it is; the test uses the sum itself.
             constexpr double kWholeRange = 9007199254740992.0;
-            if (cell.kind == VariableCell::Kind::Number && sum > -kWholeRange &&
+            if (cell.kind() == VariableCell::Kind::Number && sum > -kWholeRange &&
                 sum < kWholeRange && static_cast<double>(static_cast<int64_t>(sum)) == sum &&
                 !(e.step > 0 ? sum > e.limit : sum < e.limit)) {
                 st.selects.cut_to(e.selectTop);

@@ -15,8 +15,8 @@ namespace {
 // The number a numeric array element takes from an item: 0 for a string, the
 // real part of a complex value, the quotient of a rational, 1 or 0 for a boolean.
 double item_number(const Value& item) {
-    if (item.is_rational()) return rational_value(Rational{item.ratNum, item.ratDen});
-    return item.isNumber ? item.number : 0.0;
+    if (item.is_rational()) return rational_value(Rational{item.rat_num(), item.rat_den()});
+    return item.is_number() ? item.number() : 0.0;
 }
 
 // READ into an element: a(i) or m(i, j). True when the statement has stopped.

@@ -22,7 +22,7 @@ bool dict_set(Interpreter& interp, const DictOpStmt& s) {
     std::string scratch;
     const std::string_view key_text = dict_key_text(key, scratch);
     NameTable& table = interp.dictionaries.at(index).table;
-    table.set(key_text, value.isNumber ? stored_text(value) : value.text);
+    table.set(key_text, value.is_number() ? stored_text(value) : value.text());
     return stopped(interp);
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 // One formatter serves the whole array, so the elements take the format's
 // fields in turn, as the values of one PRINT USING do.
-std::string element_text(const ArrayRecord& a, size_t k, std::optional<UsingFormatter>& using_format) {
+std::string element_text(const ArrayRecord& a, size_t k,
+                         std::optional<UsingFormatter>& using_format) {
     if (a.isString) return a.strings[k];
     if (!using_format) return number_text(a.numbers[k]);
     return using_format->next(Value::of_number(a.numbers[k]));
@@ -52,7 +53,7 @@ void print_matrix(Interpreter& interp, std::string_view name, std::string_view f
 
 bool execute_mat_print(Interpreter& interp, const MatPrintStmt& s) {
     std::string format;
-    if (s.second) format = evaluate(interp, s.second.get()).text;
+    if (s.second) format = evaluate(interp, s.second.get()).text();
     print_matrix(interp, s.name, format);
     return false;
 }

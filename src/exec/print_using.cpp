@@ -414,11 +414,12 @@ std::optional<UsingField> field_at(std::string_view f, size_t i) {
 }
 
 void render_field(const UsingField& field, const Value& v, std::string& out) {
-    out += v.isNumber ? render_number(field.number, v.number) : render_string(field.string, v.text);
+    out += v.is_number() ? render_number(field.number, v.number())
+                         : render_string(field.string, v.text());
 }
 
 void own_text(const Value& v, std::string& out) {
-    out += v.isNumber ? number_text(v.number) : v.text;
+    out += v.is_number() ? number_text(v.number()) : v.text();
 }
 
 }  // namespace
@@ -448,7 +449,8 @@ UsingFormatter::UsingFormatter(UsingFormatter&&) noexcept = default;
 UsingFormatter& UsingFormatter::operator=(UsingFormatter&&) noexcept = default;
 
 void UsingFormatter::next(const Value& v, std::string& out) {
-    const std::vector<size_t>& next_of_kind = v.isNumber ? next_number_field_ : next_string_field_;
+    const std::vector<size_t>& next_of_kind =
+        v.is_number() ? next_number_field_ : next_string_field_;
     const size_t count = fields_.size();
     // The fields are used up: the format starts again.
     if (cursor_ == format_.size()) {

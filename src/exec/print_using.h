@@ -66,7 +66,7 @@ public:
     UsingFormatter(const UsingFormatter&) = delete;
     UsingFormatter& operator=(const UsingFormatter&) = delete;
 
-    // The text for the next value, appended to `out`. A value with isNumber set
+    // The text for the next value, appended to `out`. A value of any kind but text
     // (booleans, complex and rational values too) is formatted as its `number`;
     // a string as a string.
     void next(const Value& v, std::string& out);

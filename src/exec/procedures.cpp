@@ -124,7 +124,7 @@ void bind_parameters(Interpreter& interp, const ProcDef& proc, std::span<const V
     bind_slots(interp, proc, args.size(), structures,
                [&](const ShadowSlot& slot, size_t i, bool checked) {
                    const Value& arg = args[i];
-                   if (arg.is_string()) pass_structure(interp, proc.params[i], arg.text);
+                   if (arg.is_string()) pass_structure(interp, proc.params[i], arg.text());
                    if (checked)
                        interp.scope_saves.save(interp.variables, slot.id);
                    else
@@ -244,8 +244,8 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
         interp, index, [&](const ProcDef& proc) { bind_numbers(interp, proc, args); },
         [&](const ShadowSlot& slot) {
             const VariableCell& cell = interp.variables.cell(slot.id);
-            if (cell.kind == VariableCell::Kind::Number && !slot.isString) {
-                number = cell.number;
+            if (cell.kind() == VariableCell::Kind::Number && !slot.isString) {
+                number = cell.number();
                 return;
             }
             plain = false;

@@ -11,7 +11,7 @@ namespace mirvel {
 namespace {
 
 int64_t channel_number(const Value& v) {
-    return saturate_to_int64(std::floor(v.number));
+    return saturate_to_int64(std::floor(v.number()));
 }
 
 // The channel named by the first argument, checked for neither reading nor
@@ -33,7 +33,7 @@ Value call_file_builtin(Interpreter& interp, BuiltinId id, const CallArgs& args)
     }
     if (id == BuiltinId::Fileexists) {
         // An empty name is answered without asking the file system.
-        const std::string name(trim_spaces(args.a[0].text));
+        const std::string name(trim_spaces(args.a[0].text()));
         return Value::of_boolean(!name.empty() && file_readable(name));
     }
     FileChannel* file = channel_argument(interp, args);

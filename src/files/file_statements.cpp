@@ -35,7 +35,7 @@ bool stop_statement(Interpreter& interp) {
 
 // Channel numbers are the floor of the value; far out of range saturates.
 int64_t channel_number(const Value& v) {
-    return saturate_to_int64(std::floor(v.number));
+    return saturate_to_int64(std::floor(v.number()));
 }
 
 int64_t padding(int64_t count) {
@@ -51,13 +51,13 @@ int32_t variable_id(Interpreter& interp, const VarRef& ref) {
 }
 
 std::string trimmed_text(Interpreter& interp, const ExprNode* node) {
-    return std::string(trim_spaces(evaluate(interp, node).text));
+    return std::string(trim_spaces(evaluate(interp, node).text()));
 }
 
 // TAB(t) on a file: the next character lands in column t (from 1), on the next
 // line when this one is already past it.
 void tab_to(FileChannel& file, const Value& x) {
-    const int64_t target = std::max<int64_t>(1, saturate_to_int64(std::floor(x.number)));
+    const int64_t target = std::max<int64_t>(1, saturate_to_int64(std::floor(x.number())));
     if (file.column() >= target) {
         file.line_end();
         file.write_spaces(padding(target - 1));
@@ -72,7 +72,7 @@ void write_value(FileChannel& file, const Value& v, UsingFormatter* using_format
     if (using_format != nullptr) {
         file.write(using_format->next(v));
     } else if (v.is_string()) {
-        file.write(v.text);
+        file.write(v.text());
     } else {
         file.write(display_text(v));
     }
@@ -80,7 +80,7 @@ void write_value(FileChannel& file, const Value& v, UsingFormatter* using_format
 
 bool seek_statement(Interpreter& interp, const FileOpStmt& s) {
     const int64_t channel = channel_number(evaluate(interp, s.first.get()));
-    const double position = evaluate(interp, s.second.get()).number;
+    const double position = evaluate(interp, s.second.get()).number();
     if (run_stopped(interp)) return true;
     FileChannel* file = interp.channels.for_io(interp, channel, false, false);
     if (file == nullptr) return stop_statement(interp);
@@ -110,7 +110,7 @@ bool name_statement(Interpreter& interp, const FileOpStmt& s) {
 }  // namespace
 
 bool execute_open(Interpreter& interp, const OpenStmt& s) {
-    const std::string name = evaluate(interp, s.file_name.get()).text;
+    const std::string name = evaluate(interp, s.file_name.get()).text();
     const int64_t channel = channel_number(evaluate(interp, s.channel.get()));
     if (run_stopped(interp)) return true;
     if (!interp.channels.open(interp, channel, name, s.mode)) return stop_statement(interp);
@@ -148,7 +148,7 @@ bool execute_print_file(Interpreter& interp, const PrintStmt& s) {
     if (s.using_format) {
         const Value format = evaluate(interp, s.using_format.get());
         if (run_stopped(interp)) return true;
-        if (!format.text.empty()) using_format.emplace(format.text);
+        if (!format.text().empty()) using_format.emplace(format.text());
     }
     const int64_t channel = channel_number(evaluate(interp, s.file_number.get()));
     if (run_stopped(interp)) return true;
@@ -165,7 +165,7 @@ bool execute_print_file(Interpreter& interp, const PrintStmt& s) {
             if (item.is_tab) {
                 tab_to(*file, x);
             } else if (item.is_spc) {
-                file->write_spaces(padding(saturate_to_int64(std::floor(x.number))));
+                file->write_spaces(padding(saturate_to_int64(std::floor(x.number()))));
             } else {
                 write_value(*file, x, using_format ? &*using_format : nullptr);
             }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/value.h"
+
 namespace mirvel {
 
 enum class ExprKind : int32_t {
@@ -84,6 +86,9 @@ struct ExprNode {
     // name as written. Call: the lower-cased name ("a.x" for a(i).x). Operator: the
     // operator text.
     std::string text;
+    // String: the literal as a Value, made on the node's first evaluation; every
+    // evaluation shares its text. Only eval/evaluator.cpp reads or writes it.
+    mutable Value literal;
 
     // Operator: left is empty for "not".
     OpKind op = OpKind::Add;

@@ -232,9 +232,9 @@ bool insert_element(Reporter& reporter, ArrayRecord& a, int64_t index, const Val
     }
     const int64_t k = std::clamp<int64_t>(index - a.lower1, 0, n);
     if (a.isString)
-        a.strings.insert(a.strings.begin() + k, value.text);
+        a.strings.insert(a.strings.begin() + k, value.text());
     else
-        a.numbers.insert(a.numbers.begin() + k, value.number);
+        a.numbers.insert(a.numbers.begin() + k, value.number());
     a.upper1 = static_cast<int32_t>(a.lower1 + n);
     return true;
 }

@@ -36,7 +36,7 @@ void DictRegistry::clear() {
 }
 
 std::string_view dict_key_text(const Value& key, std::string& scratch) {
-    if (!key.isNumber) return key.text;
+    if (!key.is_number()) return key.text();
     scratch = display_text(key);
     return scratch;
 }

@@ -35,107 +35,80 @@ int32_t VariableTable::lookup(std::string_view name) const {
 
 void VariableTable::assign(int32_t id, const Value& v) {
     VariableCell& c = cells_[static_cast<size_t>(id)];
-    if (!v.isNumber) {
-        c.kind = VariableCell::Kind::Text;
-        c.text = v.text;
-    } else if (v.isBoolean) {
-        c.kind = VariableCell::Kind::Boolean;
-        c.number = (v.number != 0 && !std::isnan(v.number)) ? 1.0 : 0.0;
-    } else if (v.isRational) {
+    if (v.is_plain_number()) {
+        c.set_number(number_as_stored(v.number()));
+    } else if (v.is_string()) {
+        c.set(v);
+    } else if (v.is_boolean()) {
+        c.set(Value::of_boolean(v.number() != 0 && !std::isnan(v.number())));
+    } else if (v.is_rational()) {
         // Rational Values are in normal form already; this keeps a stray one so.
-        const RationalResult r = normalise(Rational{v.ratNum, v.ratDen});
-        c.kind = VariableCell::Kind::Rational;
-        c.ratNum = r.value.num;
-        c.ratDen = r.value.den;
-    } else if (v.isComplex) {
-        c.kind = VariableCell::Kind::Complex;
-        c.number = number_as_stored(v.number);
-        c.imag = number_as_stored(v.imag);
+        const RationalResult r = normalise(Rational{v.rat_num(), v.rat_den()});
+        if (r.value.num == v.rat_num() && r.value.den == v.rat_den())
+            c.set(v);
+        else
+            c.set(Value::of_rational(r.value.num, r.value.den));
     } else {
-        c.kind = VariableCell::Kind::Number;
-        c.number = number_as_stored(v.number);
+        c.set(Value::of_complex(number_as_stored(v.number()), number_as_stored(v.imag())));
     }
 }
 
 void VariableTable::append_text(int32_t id, std::string_view tail) {
     VariableCell& c = cells_[static_cast<size_t>(id)];
-    if (c.kind != VariableCell::Kind::Text) {
-        c.text = stored(id);
-        c.kind = VariableCell::Kind::Text;
-    }
-    c.text.append(tail);
+    if (!c.value().is_string() || c.is_empty()) c.set(Value::of_string(stored(id)));
+    c.mutable_text().append(tail);
 }
 
 const std::string* VariableTable::text_view(int32_t id) const {
     const VariableCell& c = cells_[static_cast<size_t>(id)];
-    if (c.kind == VariableCell::Kind::Text) return &c.text;
-    if (c.kind == VariableCell::Kind::Empty) return &empty_;
+    if (c.is_empty()) return &empty_;
+    if (c.value().is_string()) return &c.text();
     return nullptr;
 }
 
 void VariableTable::assign_text(int32_t id, std::string_view stored) {
     VariableCell& c = cells_[static_cast<size_t>(id)];
-    c.kind = VariableCell::Kind::Text;
-    c.text.assign(stored);
+    if (c.value().is_string() && !c.is_empty())
+        c.mutable_text().assign(stored);
+    else
+        c.set(Value::of_string(std::string(stored)));
 }
 
 Value VariableTable::read_decoded(const VariableCell& c, bool is_string_name) const {
-    switch (c.kind) {
+    switch (c.kind()) {
         case VariableCell::Kind::Empty:
             return is_string_name ? Value::of_string({}) : Value{};
         case VariableCell::Kind::Text:
-            return value_from_stored_text(c.text, is_string_name, reporter_);
+            if (is_string_name) return c.value();
+            return value_from_stored_text(c.text(), false, reporter_);
         case VariableCell::Kind::Number:
-            return is_string_name ? Value::of_string(number_text(c.number))
-                                  : Value::of_number(c.number);
         case VariableCell::Kind::Boolean:
-            return is_string_name ? Value::of_string(c.number != 0 ? "true" : "false")
-                                  : Value::of_boolean(c.number != 0);
         case VariableCell::Kind::Rational:
-            return is_string_name
-                       ? Value::of_string(rational_stored_text(Rational{c.ratNum, c.ratDen}))
-                       : Value::of_rational(c.ratNum, c.ratDen);
         case VariableCell::Kind::Complex:
-            return is_string_name ? Value::of_string("CPLX:" + number_text(c.number) + "," +
-                                                     number_text(c.imag))
-                                  : Value::of_complex(c.number, c.imag);
+            return is_string_name ? Value::of_string(stored_text(c.value())) : c.value();
     }
     return Value{};
 }
 
 double VariableTable::read_number_decoded(const VariableCell& c) const {
-    switch (c.kind) {
+    switch (c.kind()) {
         case VariableCell::Kind::Empty:
             return 0;
         case VariableCell::Kind::Number:
         case VariableCell::Kind::Boolean:
         case VariableCell::Kind::Complex:
-            return c.number;
         case VariableCell::Kind::Rational:
-            return rational_value(Rational{c.ratNum, c.ratDen});
+            return c.number();
         case VariableCell::Kind::Text:
-            return value_from_stored_text(c.text, false, reporter_).number;
+            return value_from_stored_text(c.text(), false, reporter_).number();
     }
     return 0;
 }
 
 std::string VariableTable::stored(int32_t id) const {
     const VariableCell& c = cells_[static_cast<size_t>(id)];
-    switch (c.kind) {
-        case VariableCell::Kind::Empty:
-            return {};
-        case VariableCell::Kind::Text:
-            return c.text;
-        case VariableCell::Kind::Number:
-            return number_text(c.number);
-        case VariableCell::Kind::Boolean:
-            return c.number != 0 ? "true" : "false";
-        case VariableCell::Kind::Rational:
-            return rational_stored_text(Rational{c.ratNum, c.ratDen});
-        case VariableCell::Kind::Complex:
-            return complex_stored_text({c.number, c.imag});
-    }
-    return {};
+    if (c.is_empty()) return {};
+    return stored_text(c.value());
 }
 
 std::string VariableTable::get(std::string_view name) const {

@@ -29,33 +29,50 @@ inline double number_as_stored(double x) {
 
 // A variable's content, decoded. Reads give exactly what reading the stored text
 // back would: numbers are kept at 16 significant digits, booleans, rationals and
-// complex values keep their kind, and any other text stays text.
-struct VariableCell {
+// complex values keep their kind, and any other text stays text. A cell is a
+// Value with one more state, never assigned.
+class VariableCell {
+public:
     enum class Kind : uint8_t { Empty, Text, Number, Boolean, Rational, Complex };
-    Kind kind = Kind::Empty;
-    double number = 0.0;
-    double imag = 0.0;
-    int64_t ratNum = 0;
-    int64_t ratDen = 1;
-    std::string text;  // only meaningful for Kind::Text
+
+    Kind kind() const {
+        if (v_.is_plain_number()) return Kind::Number;
+        if (v_.ext_ == Value::kEmptyExt) return Kind::Empty;
+        if (v_.is_string()) return Kind::Text;
+        if (v_.is_boolean()) return Kind::Boolean;
+        if (v_.is_rational()) return Kind::Rational;
+        return Kind::Complex;
+    }
+    bool is_empty() const { return v_.ext_ == Value::kEmptyExt; }
+    // The value held; a never assigned cell holds a plain 0 with no kind of its own.
+    const Value& value() const { return v_; }
+    double number() const { return v_.number(); }
+    const std::string& text() const { return v_.text(); }
+
+    void set(const Value& v) { v_ = v; }
+    void set(Value&& v) { v_ = std::move(v); }
+    void set_empty() { v_ = Value(0.0, Value::kEmptyExt); }
+    // A plain number; a cell that holds no box is simply overwritten.
+    void set_number(double x) {
+        if (v_.ext_ < Value::kFirstBox) {
+            v_.num_ = x;
+            v_.ext_ = Value::kNumberExt;
+        } else {
+            v_ = Value::of_number(x);
+        }
+    }
+    std::string& mutable_text() { return v_.mutable_text(); }
+
+private:
+    Value v_ = Value(0.0, Value::kEmptyExt);
 };
 
-// Copies what `from` holds into `to`; the text only for a text cell, so saving
-// a number around a call touches no string.
-inline void copy_cell_fields(const VariableCell& from, VariableCell& to) {
-    to.kind = from.kind;
-    to.number = from.number;
-    to.imag = from.imag;
-    to.ratNum = from.ratNum;
-    to.ratDen = from.ratDen;
-}
+static_assert(sizeof(VariableCell) <= 16, "a variable cell is one Value");
+
+// Copies what `from` holds into `to`; a text is shared, not copied, so saving
+// a variable around a call allocates nothing.
 inline void copy_cell(const VariableCell& from, VariableCell& to) {
-    to.kind = from.kind;
-    to.number = from.number;
-    to.imag = from.imag;
-    to.ratNum = from.ratNum;
-    to.ratDen = from.ratDen;
-    if (from.kind == VariableCell::Kind::Text) to.text = from.text;
+    to.set(from.value());
 }
 
 class VariableTable {
@@ -73,16 +90,12 @@ public:
     void assign(int32_t id, const Value& v);
     // The same, taking over a string value's text instead of copying it.
     void assign(int32_t id, Value&& v) {
-        if (v.isNumber) return assign(id, static_cast<const Value&>(v));
-        VariableCell& c = cells_[static_cast<size_t>(id)];
-        c.kind = VariableCell::Kind::Text;
-        c.text.swap(v.text);
+        if (!v.is_string()) return assign(id, static_cast<const Value&>(v));
+        cells_[static_cast<size_t>(id)].set(std::move(v));
     }
     // assign of a plain number, without building a Value (loop counters).
     void assign_number(int32_t id, double x) {
-        VariableCell& c = cells_[static_cast<size_t>(id)];
-        c.kind = VariableCell::Kind::Number;
-        c.number = number_as_stored(x);
+        cells_[static_cast<size_t>(id)].set_number(number_as_stored(x));
     }
     void assign_text(int32_t id, std::string_view stored);
     // The variable's stored text followed by `tail`, built in place: appending
@@ -96,22 +109,20 @@ public:
     // common case, is answered inline.
     Value read(int32_t id, bool is_string_name) const {
         const VariableCell& c = cells_[static_cast<size_t>(id)];
-        if (c.kind == VariableCell::Kind::Number && !is_string_name)
-            return Value::of_number(c.number);
+        if (c.value().is_plain_number() && !is_string_name) return c.value();
         return read_decoded(c, is_string_name);
     }
     // The plain number a numeric read gives (booleans 1/0, rationals their
     // quotient, complex values their real part).
     double read_number(int32_t id) const {
         const VariableCell& c = cells_[static_cast<size_t>(id)];
-        return c.kind == VariableCell::Kind::Number ? c.number : read_number_decoded(c);
+        return c.value().is_plain_number() ? c.number() : read_number_decoded(c);
     }
     std::string stored(int32_t id) const;
     bool has_text(int32_t id) const {
         const VariableCell& c = cells_[static_cast<size_t>(id)];
-        if (c.kind == VariableCell::Kind::Empty) return false;
-        if (c.kind == VariableCell::Kind::Text) return !c.text.empty();
-        return true;
+        if (c.is_empty()) return false;
+        return !c.value().is_string() || !c.text().empty();
     }
 
     // By name, for callers that only have text.
@@ -122,23 +133,12 @@ public:
     void clear();
 
     const VariableCell& cell(int32_t id) const { return cells_[static_cast<size_t>(id)]; }
-    // The content of `from` goes back into the variable (a text is swapped in,
-    // not copied; `from` keeps the variable's last text for reuse).
+    // The content of `from` goes back into the variable (moved, not copied).
     void take_cell(int32_t id, VariableCell& from) {
-        VariableCell& c = cells_[static_cast<size_t>(id)];
-        copy_cell_fields(from, c);
-        if (from.kind == VariableCell::Kind::Text) c.text.swap(from.text);
+        cells_[static_cast<size_t>(id)] = std::move(from);
     }
     // The variable back to never assigned.
-    void empty_cell(int32_t id) {
-        VariableCell& c = cells_[static_cast<size_t>(id)];
-        c.kind = VariableCell::Kind::Empty;
-        c.number = 0.0;
-        c.imag = 0.0;
-        c.ratNum = 0;
-        c.ratDen = 1;
-        c.text.clear();
-    }
+    void empty_cell(int32_t id) { cells_[static_cast<size_t>(id)].set_empty(); }
     void restore_cell(int32_t id, VariableCell cell) {
         cells_[static_cast<size_t>(id)] = std::move(cell);
     }

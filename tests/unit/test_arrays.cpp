@@ -189,9 +189,9 @@ TEST(Arrays, ElementReadsReportCountAndRangeErrors) {
     ASSERT_TRUE(t.dim_array(m, "m", 2, 0, 1, 0, 1));
     t.find_array("m")->numbers = {1, 2, 3, 4};
     const ArrayRecord& a = *t.find_array("m");
-    EXPECT_EQ(read_array_element(m, a, "m", 2, true, 1, 0).number, 3);
-    EXPECT_EQ(read_array_element(m, a, "m", 1, true, 1, 0).number, 0);
-    EXPECT_EQ(read_array_element(m, a, "m", 2, true, 1, 2).number, 0);
+    EXPECT_EQ(read_array_element(m, a, "m", 2, true, 1, 0).number(), 3);
+    EXPECT_EQ(read_array_element(m, a, "m", 1, true, 1, 0).number(), 0);
+    EXPECT_EQ(read_array_element(m, a, "m", 2, true, 1, 2).number(), 0);
     EXPECT_EQ(m.lines, (std::vector<std::string>{"Wrong number of dimensions for array: m",
                                                  "Subscript out of range: m"}));
 }

@@ -330,7 +330,7 @@ TEST_F(EvaluatorTest, StringsOrderByTheirBytes) {
     for (OrderCase& c : cases) {
         const Value v = eval(op(c.kind, std::move(c.left), std::move(c.right)));
         EXPECT_TRUE(v.is_boolean());
-        EXPECT_EQ(v.number == 1, c.expected) << static_cast<int>(c.kind);
+        EXPECT_EQ(v.number() == 1, c.expected) << static_cast<int>(c.kind);
     }
 }
 
@@ -408,8 +408,8 @@ TEST_F(EvaluatorTest, ComplexPath) {
 
     const Value q =
         eval(op(OpKind::Div, complex_literal(1, 2), op(OpKind::Sub, number(3), imaginary(1))));
-    EXPECT_NEAR(q.number, 0.1, 1e-16);
-    EXPECT_NEAR(q.imag, 0.7, 1e-15);
+    EXPECT_NEAR(q.number(), 0.1, 1e-16);
+    EXPECT_NEAR(q.imag(), 0.7, 1e-15);
 
     EXPECT_EQ(display_text(eval(op(OpKind::Div, imaginary(2), number(0)))), "0");
     EXPECT_EQ(lines(), std::vector<std::string>{"Division by zero in complex arithmetic"});
@@ -422,7 +422,7 @@ TEST_F(EvaluatorTest, LiteralsAndConstants) {
     EXPECT_EQ(display_text(eval(nullptr)), "0");
     EXPECT_EQ(display_text(eval(boolean(false))), "false");
     EXPECT_EQ(display_text(eval(rational(3, 4))), "3/4");
-    EXPECT_EQ(eval(rational(3, 4)).number, 0.75);
+    EXPECT_EQ(eval(rational(3, 4)).number(), 0.75);
 
     struct ConstantCase {
         ConstantId id;
@@ -443,18 +443,18 @@ TEST_F(EvaluatorTest, LiteralsAndConstants) {
     for (const ConstantCase& c : cases) {
         EXPECT_EQ(display_text(eval(name("whatever", c.id))), c.display);
     }
-    EXPECT_EQ(eval(name("pi", ConstantId::Pi)).number, M_PI);
-    EXPECT_EQ(eval(name("epsilon", ConstantId::Epsilon)).number, std::ldexp(1.0, -52));
+    EXPECT_EQ(eval(name("pi", ConstantId::Pi)).number(), M_PI);
+    EXPECT_EQ(eval(name("epsilon", ConstantId::Epsilon)).number(), std::ldexp(1.0, -52));
     EXPECT_EQ(display_text(eval(negate(name("inf", ConstantId::Inf)))), "-inf");
     EXPECT_TRUE(eval(name("date$", ConstantId::Date)).is_string());
 
     // A constant wins over a variable of the same name.
     interp_.variables.set("timer", "5");
-    EXPECT_EQ(eval(name("timer", ConstantId::Timer)).number, 1700000000.25);
+    EXPECT_EQ(eval(name("timer", ConstantId::Timer)).number(), 1700000000.25);
 
     const Value r = eval(name("rnd", ConstantId::Rnd));
-    EXPECT_GE(r.number, 0.0);
-    EXPECT_LT(r.number, 1.0);
+    EXPECT_GE(r.number(), 0.0);
+    EXPECT_LT(r.number(), 1.0);
     EXPECT_TRUE(lines().empty());
 }
 
@@ -478,14 +478,14 @@ TEST_F(EvaluatorTest, NamesReadVariablesByTheirStoredText) {
 
     const Value a = eval(name("a$"));
     EXPECT_TRUE(a.is_string());
-    EXPECT_EQ(a.text, "007");
-    EXPECT_EQ(eval(name("s")).number, 12);
+    EXPECT_EQ(a.text(), "007");
+    EXPECT_EQ(eval(name("s")).number(), 12);
 
     // A string declaration (keyed lower-case) makes the variable read as text.
     interp_.string_decls.set("s", "1");
     const Value s = eval(name("s"));
     EXPECT_TRUE(s.is_string());
-    EXPECT_EQ(s.text, "12");
+    EXPECT_EQ(s.text(), "12");
 
     // An interned id from the parser is used as it stands.
     auto resolved = name("x");
@@ -496,7 +496,7 @@ TEST_F(EvaluatorTest, NamesReadVariablesByTheirStoredText) {
     interp_.type_instances.set("pt", "Point");
     const Value p = eval(name("Pt"));
     EXPECT_TRUE(p.is_string());
-    EXPECT_EQ(p.text, "Pt");
+    EXPECT_EQ(p.text(), "Pt");
     interp_.type_instances.set("q", "");  // an empty entry is no record
     interp_.variables.set("q", "4");
     EXPECT_EQ(display_text(eval(name("q"))), "4");

@@ -67,7 +67,7 @@ protected:
 
     std::string inkey(std::vector<ExprPtr> args = {}) {
         const ExprPtr node = call("inkey$", std::move(args));
-        return evaluate(interp_, node.get()).text;
+        return evaluate(interp_, node.get()).text();
     }
 
     ScriptedKeyboard* keyboard_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "runtime/value.h"
@@ -42,12 +43,29 @@ TEST(ParseNumber, ReadsTheLongestNumericPrefix) {
         double x;
     };
     const Case cases[] = {
-        {"&HFF", 255},   {"&hff", 255},      {"&b101", 5},     {"&17", 15},
-        {"&O17", 15},    {"&", 0},           {"&Z", 0},        {"0x1F", 0},
-        {"  -2.5e3xyz", -2500}, {"12abc", 12}, {"abc", 0},     {"1d3", 1000},
-        {"1D-2", 0.01},  {"", 0},            {"   ", 0},       {".5", 0.5},
-        {"+7", 7},       {"-0x5", 0},        {"1e", 1},        {"1e999", HUGE_VAL},
-        {"Infinity", HUGE_VAL}, {"-inf", -HUGE_VAL}, {"&HFFFFFFFFFFFFFFFF", -1},
+        {"&HFF", 255},
+        {"&hff", 255},
+        {"&b101", 5},
+        {"&17", 15},
+        {"&O17", 15},
+        {"&", 0},
+        {"&Z", 0},
+        {"0x1F", 0},
+        {"  -2.5e3xyz", -2500},
+        {"12abc", 12},
+        {"abc", 0},
+        {"1d3", 1000},
+        {"1D-2", 0.01},
+        {"", 0},
+        {"   ", 0},
+        {".5", 0.5},
+        {"+7", 7},
+        {"-0x5", 0},
+        {"1e", 1},
+        {"1e999", HUGE_VAL},
+        {"Infinity", HUGE_VAL},
+        {"-inf", -HUGE_VAL},
+        {"&HFFFFFFFFFFFFFFFF", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_number(c.text), c.x) << c.text;
     EXPECT_TRUE(std::isnan(parse_number("nan")));
@@ -57,9 +75,21 @@ TEST(ParseNumber, ReadsTheLongestNumericPrefix) {
 // Whole numbers take a shortcut past the general conversion: it must give what
 // the conversion gives, signed zero and the longest exact digit runs included.
 TEST(ParseNumber, WholeNumbersReadAsTheGeneralConversionReadsThem) {
-    const char* texts[] = {"0",   "-0",  "+0",  "7",   "-7",  "007", "123456789012345",
-                           "-999999999999999", "1234567890123456", "99999999999999999",
-                           "-",   "+",   " 42", "4 2", "12x"};
+    const char* texts[] = {"0",
+                           "-0",
+                           "+0",
+                           "7",
+                           "-7",
+                           "007",
+                           "123456789012345",
+                           "-999999999999999",
+                           "1234567890123456",
+                           "99999999999999999",
+                           "-",
+                           "+",
+                           " 42",
+                           "4 2",
+                           "12x"};
     for (const char* text : texts) {
         const double expected = std::strtod(text, nullptr);
         const double got = parse_number(text);
@@ -77,23 +107,23 @@ TEST(StoredText, KindsSurviveTheRoundTrip) {
     EXPECT_EQ(stored_text(nullptr), "0");
 
     Value b = value_from_stored_text("TRUE", false);
-    EXPECT_TRUE(b.isBoolean);
-    EXPECT_EQ(b.number, 1);
+    EXPECT_TRUE(b.is_boolean());
+    EXPECT_EQ(b.number(), 1);
     Value r = value_from_stored_text("RAT:-1/2", false);
-    EXPECT_TRUE(r.isRational);
-    EXPECT_EQ(r.ratNum, -1);
-    EXPECT_EQ(r.ratDen, 2);
-    EXPECT_EQ(r.number, -0.5);
+    EXPECT_TRUE(r.is_rational());
+    EXPECT_EQ(r.rat_num(), -1);
+    EXPECT_EQ(r.rat_den(), 2);
+    EXPECT_EQ(r.number(), -0.5);
     Value c = value_from_stored_text("CPLX:3,4", false);
-    EXPECT_TRUE(c.isComplex);
-    EXPECT_EQ(c.number, 3);
-    EXPECT_EQ(c.imag, 4);
-    EXPECT_EQ(value_from_stored_text("CPLX:3", false).number, 0);  // no comma: a plain text
-    EXPECT_EQ(value_from_stored_text("0.3333333333333333", false).number, 0.3333333333333333);
-    EXPECT_EQ(value_from_stored_text("", false).number, 0);
+    EXPECT_TRUE(c.is_complex());
+    EXPECT_EQ(c.number(), 3);
+    EXPECT_EQ(c.imag(), 4);
+    EXPECT_EQ(value_from_stored_text("CPLX:3", false).number(), 0);  // no comma: a plain text
+    EXPECT_EQ(value_from_stored_text("0.3333333333333333", false).number(), 0.3333333333333333);
+    EXPECT_EQ(value_from_stored_text("", false).number(), 0);
     Value s = value_from_stored_text("RAT:1/2", true);
-    EXPECT_FALSE(s.isNumber);
-    EXPECT_EQ(s.text, "RAT:1/2");
+    EXPECT_FALSE(s.is_number());
+    EXPECT_EQ(s.text(), "RAT:1/2");
 }
 
 TEST(DisplayText, ShowsEachKind) {
@@ -131,3 +161,80 @@ TEST(Saturation, ConversionsClampAndNanIsZero) {
     EXPECT_EQ(signed_int_text(-5), "-5");
     EXPECT_EQ(signed_int_text(0), " 0");
 }
+
+namespace mirvel {
+namespace {
+
+// Each kind answers exactly one kind test, and its parts survive copies and moves.
+TEST(ValueRepresentation, KindsAndPartsSurviveCopiesAndMoves) {
+    const double nan_all_ones = [] {
+        const uint64_t bits = 0xFFFFFFFFFFFFFFFFULL;  // a NaN whose top 16 bits are all set
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }();
+    struct Case {
+        const char* name;
+        Value v;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"number", Value::of_number(-2.5), "-2.5"},
+        {"boolean", Value::of_boolean(true), "true"},
+        {"string", Value::of_string("a text longer than the small-string buffer"),
+         "a text longer than the small-string buffer"},
+        {"empty string", Value::of_string(""), ""},
+        {"rational", Value::of_rational(-7, 3), "RAT:-7/3"},
+        {"complex", Value::of_complex(1.5, -0.25), "CPLX:1.5,-0.25"},
+        {"complex, -0 imaginary", Value::of_complex(0.0, -0.0), "CPLX:0,-0"},
+        {"complex, NaN imaginary", Value::of_complex(2.0, nan_all_ones), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value& v = c.v;
+        const int kinds =
+            v.is_plain_number() + v.is_boolean() + v.is_string() + v.is_rational() + v.is_complex();
+        EXPECT_EQ(kinds, 1);
+        EXPECT_EQ(v.is_number(), !v.is_string());
+        Value copy = v;
+        Value moved = std::move(copy);
+        if (*c.stored != '\0') {
+            EXPECT_EQ(stored_text(moved), c.stored);
+        }
+        EXPECT_EQ(moved.is_string(), v.is_string());
+        EXPECT_EQ(moved.rat_num(), v.rat_num());
+        EXPECT_EQ(moved.rat_den(), v.rat_den());
+        EXPECT_EQ(std::signbit(moved.imag()), std::signbit(v.imag()));
+        EXPECT_EQ(std::isnan(moved.imag()), std::isnan(v.imag()));
+        copy = moved;  // assignment into a moved-from Value
+        EXPECT_EQ(stored_text(copy), stored_text(v));
+    }
+    EXPECT_TRUE(std::isnan(cases[7].v.imag()));
+    EXPECT_TRUE(std::signbit(cases[7].v.imag()));
+    EXPECT_EQ(cases[4].v.number(), -7.0 / 3.0);
+    EXPECT_EQ(Value::of_string("x").number(), 0.0);
+    EXPECT_EQ(Value::of_number(3).text(), "");
+}
+
+// Copies share a text; changing one never shows through the other.
+TEST(ValueRepresentation, SharedTextsAreCopiedBeforeAChange) {
+    Value a = Value::of_string("abc");
+    Value b = a;
+    b.mutable_text() += "def";
+    EXPECT_EQ(a.text(), "abc");
+    EXPECT_EQ(b.text(), "abcdef");
+    Value c = b;
+    EXPECT_EQ(c.take_text(), "abcdef");  // shared: copied out
+    EXPECT_EQ(b.text(), "abcdef");
+    EXPECT_EQ(b.take_text(), "abcdef");  // sole owner: moved out
+    EXPECT_EQ(Value::of_number(1).take_text(), "");
+    Value n = Value::of_number(4);
+    n.mutable_text() = "now a text";
+    EXPECT_TRUE(n.is_string());
+    const Value& alias = a;
+    a = alias;  // self-assignment keeps the text
+    EXPECT_EQ(a.text(), "abc");
+}
+
+}  // namespace
+}  // namespace mirvel

@@ -11,25 +11,25 @@ TEST(Variables, ReadsGiveWhatTheStoredTextWouldGive) {
     EXPECT_NE(vars.intern("X"), x);  // names are case-sensitive
 
     vars.assign(x, Value::of_number(0.1 + 0.2));
-    EXPECT_EQ(vars.read(x, false).number, 0.3);
+    EXPECT_EQ(vars.read(x, false).number(), 0.3);
     EXPECT_EQ(vars.stored(x), "0.3");
     vars.assign(x, Value::of_number(1.0 / 3.0));
-    EXPECT_EQ(vars.read(x, false).number, 0.3333333333333333);
+    EXPECT_EQ(vars.read(x, false).number(), 0.3333333333333333);
     vars.assign(x, Value::of_boolean(true));
-    EXPECT_TRUE(vars.read(x, false).isBoolean);
-    EXPECT_EQ(vars.read(x, true).text, "true");
+    EXPECT_TRUE(vars.read(x, false).is_boolean());
+    EXPECT_EQ(vars.read(x, true).text(), "true");
     vars.assign(x, Value::of_rational(3, 4));
     EXPECT_EQ(vars.read_number(x), 0.75);
     EXPECT_EQ(vars.stored(x), "RAT:3/4");
     vars.assign(x, Value::of_string("12abc"));
-    EXPECT_EQ(vars.read(x, false).number, 12);
-    EXPECT_EQ(vars.read(x, true).text, "12abc");
+    EXPECT_EQ(vars.read(x, false).number(), 12);
+    EXPECT_EQ(vars.read(x, true).text(), "12abc");
     vars.assign_text(x, "FALSE");
-    EXPECT_TRUE(vars.read(x, false).isBoolean);
+    EXPECT_TRUE(vars.read(x, false).is_boolean());
 
     int32_t s = vars.intern("s$");
-    EXPECT_EQ(vars.read(s, true).text, "");
-    EXPECT_EQ(vars.read(vars.intern("never"), false).number, 0);
+    EXPECT_EQ(vars.read(s, true).text(), "");
+    EXPECT_EQ(vars.read(vars.intern("never"), false).number(), 0);
 }
 
 TEST(Variables, ScopeSavesRestoreInReverseOrderAndMatchNamesCaseInsensitively) {
@@ -70,7 +70,7 @@ TEST(Variables, AppendAndInPlaceReadsMatchTheStoredText) {
     EXPECT_EQ(*vars.text_view(s), "");
     vars.append_text(s, "ab");
     vars.append_text(s, "cd");
-    EXPECT_EQ(vars.read(s, true).text, "abcd");
+    EXPECT_EQ(vars.read(s, true).text(), "abcd");
     EXPECT_EQ(vars.text_view(s), vars.text_view(s));  // the cell's own text, not a copy
     EXPECT_EQ(*vars.text_view(s), "abcd");
 
@@ -84,7 +84,7 @@ TEST(Variables, AppendAndInPlaceReadsMatchTheStoredText) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(vars.text_view(cases[i]), nullptr);
         vars.append_text(cases[i], "+");
-        EXPECT_EQ(vars.read(cases[i], true).text, expected[i]);
+        EXPECT_EQ(vars.read(cases[i], true).text(), expected[i]);
     }
 
     // Assigning a string value takes its text over.
