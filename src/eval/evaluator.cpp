@@ -631,7 +631,7 @@ bool evaluate_plain_number(Interpreter& interp, const ExprNode* node, double& ou
             }
             // A variable alone may hold a boolean, which reads as a boolean.
             const VariableCell& cell = interp.variables.cell(node->var_id);
-            if (cell.kind() == VariableCell::Kind::Number) {
+            if (cell.is_plain_number()) {
                 out = cell.number();
                 return true;
             }

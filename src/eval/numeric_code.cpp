@@ -176,21 +176,7 @@ const NumericCode* code_of(Interpreter& interp, const ExprNode& node, bool compa
 
 // A variable's number when it holds a plain number or a boolean (read as 1 or 0).
 inline bool variable_number(const Interpreter& interp, int32_t id, double& out) {
-    const VariableCell& cell = interp.variables.cell(id);
-    switch (cell.kind()) {
-        case VariableCell::Kind::Empty:
-            out = 0.0;
-            return true;
-        case VariableCell::Kind::Number:
-        case VariableCell::Kind::Boolean:
-            out = cell.number();
-            return true;
-        case VariableCell::Kind::Text:
-        case VariableCell::Kind::Rational:
-        case VariableCell::Kind::Complex:
-            break;
-    }
-    return false;
+    return interp.variables.cell(id).arithmetic_number(out);
 }
 
 // \ and MOD; whole operands of moderate size, as loops use them, are divided

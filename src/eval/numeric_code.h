@@ -75,7 +75,7 @@ inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out)
         node.constant == ConstantId::None) {
         const VariableCell& cell = interp.variables.cell(node.var_id);
         out = cell.number();
-        return cell.kind() == VariableCell::Kind::Number;
+        return cell.is_plain_number();
     }
     return false;
 }

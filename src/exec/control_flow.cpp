@@ -499,7 +499,7 @@ bool execute_next(Interpreter& interp, const NextStmt& s) {
             const double sum = cell.number() + e.step;
             // A whole sum below 2^53 is stored as it is; the test uses the sum itself.
             constexpr double kWholeRange = 9007199254740992.0;
-            if (cell.kind() == VariableCell::Kind::Number && sum > -kWholeRange &&
+            if (cell.is_plain_number() && sum > -kWholeRange &&
                 sum < kWholeRange && static_cast<double>(static_cast<int64_t>(sum)) == sum &&
                 !(e.step > 0 ? sum > e.limit : sum < e.limit)) {
                 st.selects.cut_to(e.selectTop);

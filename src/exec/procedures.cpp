@@ -244,7 +244,7 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
         interp, index, [&](const ProcDef& proc) { bind_numbers(interp, proc, args); },
         [&](const ShadowSlot& slot) {
             const VariableCell& cell = interp.variables.cell(slot.id);
-            if (cell.kind() == VariableCell::Kind::Number && !slot.isString) {
+            if (cell.is_plain_number() && !slot.isString) {
                 number = cell.number();
                 return;
             }

@@ -44,6 +44,14 @@ public:
         return Kind::Complex;
     }
     bool is_empty() const { return v_.ext_ == Value::kEmptyExt; }
+    bool is_plain_number() const { return v_.ext_ == Value::kNumberExt; }
+    // What arithmetic reads: a plain number, a boolean (1 or 0) or a never
+    // assigned cell (0). False for a text, rational or complex value.
+    bool arithmetic_number(double& out) const {
+        static_assert(Value::kNumberExt < Value::kEmptyExt && Value::kBooleanExt < Value::kEmptyExt);
+        out = v_.num_;
+        return v_.ext_ <= Value::kEmptyExt;
+    }
     // The value held; a never assigned cell holds a plain 0 with no kind of its own.
     const Value& value() const { return v_; }
     double number() const { return v_.number(); }
