@@ -2,7 +2,6 @@
 #include "numeric/number_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "numeric/double_bits.h"
 #include "numeric/double_chars.h"
 
 namespace mirvel {
@@ -127,7 +127,7 @@ int bit_length(unsigned __int128 v) {
 // x = m * 2^q; its 16-digit rounding is N * 10^-t with N = round(m * 10^t / 2^-q),
 // and the double read back is N / 10^t rounded to 53 bits.
 std::optional<double> read_back_exact(double x) {
-    const auto bits = std::bit_cast<uint64_t>(x);
+    const auto bits = bits_of_double(x);
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0 || biased == 0x7ff) return std::nullopt;
     const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
@@ -175,7 +175,7 @@ std::optional<double> read_back_exact(double x) {
         if (dropped > halfway || (dropped == halfway && (sticky || (kept & 1) != 0))) ++kept;
         // Times 2^(drop - k), a normal power of two here: exact, no library call.
         const auto power = static_cast<uint64_t>(1023 + drop - k) << 52;
-        return static_cast<double>(kept) * std::bit_cast<double>(power);
+        return static_cast<double>(kept) * double_of_bits(power);
     }
     return std::nullopt;
 }

@@ -1,25 +1,12 @@
 // Random: splitmix64, a small generator with full period whose every state is
 // valid, so any seed (even 0 or a NaN's bits) gives a good sequence.
-#include <bit>
-#include <cstring>
-
+#include "numeric/double_bits.h"
 #include "platform/system.h"
 
 namespace mirvel {
 namespace {
 
 constexpr uint64_t kGoldenGamma = 0x9e3779b97f4a7c15ULL;
-
-uint64_t bits_of(double x) {
-#if defined(__cpp_lib_bit_cast)
-    return std::bit_cast<uint64_t>(x);
-#else
-    // The WebAssembly build's C++ library has no bit_cast yet.
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-#endif
-}
 
 uint64_t mix(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -31,7 +18,7 @@ uint64_t mix(uint64_t z) {
 
 void Random::seed(double seed) {
     // The bit pattern, mixed once, so that nearby seeds start far apart.
-    state_ = mix(bits_of(seed));
+    state_ = mix(bits_of_double(seed));
 }
 
 double Random::next() {

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "numeric/double_bits.h"
 #include "numeric/number_text.h"
 #include "runtime/reporter.h"
 
@@ -108,10 +108,7 @@ public:
     double number() const { return num_; }
     double imag() const {
         if (!is_complex()) return 0.0;
-        const uint64_t bits = ext_ ^ kComplexMark;
-        double im;
-        std::memcpy(&im, &bits, sizeof im);
-        return im;
+        return double_of_bits(ext_ ^ kComplexMark);
     }
     int64_t rat_num() const { return is_rational() ? rational_box()->num : 0; }
     int64_t rat_den() const { return is_rational() ? rational_box()->den : 1; }
@@ -151,8 +148,7 @@ private:
             static_cast<uintptr_t>(ext & ~kRationalBit));
     }
     static uint64_t complex_ext(double im) {
-        uint64_t bits;
-        std::memcpy(&bits, &im, sizeof bits);
+        uint64_t bits = bits_of_double(im);
         if ((bits >> 48) == 0xFFFF) bits = kFoldedNaN;
         return bits ^ kComplexMark;
     }
