@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "driver/interpreter.h"
 #include "eval/evaluator.h"
@@ -91,8 +92,8 @@ public:
             case ExprKind::Call: {
                 const bool two = node.args.size() == 2;
                 if (!two && is_variable(*node.args[0])) {
-                    return push(NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0,
-                                            &node});
+                    return push(
+                        NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0, &node});
                 }
                 if (!operand(*node.args[0]) || (two && !operand(*node.args[1]))) return false;
                 code_.steps.push_back(NumericStep{two ? NumericOp::Element2 : NumericOp::Element1,
@@ -113,8 +114,8 @@ public:
         const bool right_leaf = right.kind == ExprKind::Number || is_variable(right);
         if (is_variable(left) && right_leaf) {
             if (right.kind == ExprKind::Number)
-                return push(NumericStep{form(op, Form::VarConst), left.var_id, -1, right.number,
-                                        nullptr});
+                return push(
+                    NumericStep{form(op, Form::VarConst), left.var_id, -1, right.number, nullptr});
             return push(
                 NumericStep{form(op, Form::VarVar), left.var_id, right.var_id, 0.0, nullptr});
         }
@@ -140,6 +141,7 @@ public:
 
     NumericCode* take(bool comparison) {
         code_.comparison = comparison;
+        code_.steps.push_back(NumericStep{NumericOp::End, -1, -1, 0.0, nullptr});
         return new NumericCode(std::move(code_));
     }
 
@@ -271,78 +273,86 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
     double below[kMaxStack];
     int32_t height = 0;  // entries in `below`
     double acc = 0.0;
-    for (const NumericStep& step : code.steps) {
-        switch (step.op) {
-            case NumericOp::PushConst:
-                below[height++] = acc;
-                acc = step.constant;
-                break;
-            case NumericOp::PushVar:
-                below[height++] = acc;
-                if (!variable_number(interp, step.var, acc)) return false;
-                break;
-            case NumericOp::Element1:
-                if (!element(interp, *step.node, acc, 0.0, 1)) return false;
-                break;
-            case NumericOp::Element2: {
-                const double j = acc;
-                acc = below[--height];
-                if (!element(interp, *step.node, acc, j, 2)) return false;
-                break;
-            }
-            case NumericOp::ElementVar:
-                below[height++] = acc;
-                if (!variable_number(interp, step.var, acc) ||
-                    !element(interp, *step.node, acc, 0.0, 1))
-                    return false;
-                break;
-#define MIRVEL_NUMERIC_OPERATOR(Name)                                            \
-    case NumericOp::Name: {                                                      \
-        double l = below[--height];                                              \
-        if (!apply_##Name(l, acc)) return false;                                 \
-        acc = l;                                                                 \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##Const:                                                 \
-        if (!apply_##Name(acc, step.constant)) return false;                     \
-        break;                                                                   \
-    case NumericOp::Name##Var: {                                                 \
-        double r = 0.0;                                                          \
-        if (!variable_number(interp, step.var, r) || !apply_##Name(acc, r))      \
-            return false;                                                        \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##ConstLeft: {                                           \
-        double l = step.constant;                                                \
-        if (!apply_##Name(l, acc)) return false;                                 \
-        acc = l;                                                                 \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##VarLeft: {                                             \
-        double l = 0.0;                                                          \
-        if (!variable_number(interp, step.var, l) || !apply_##Name(l, acc))      \
-            return false;                                                        \
-        acc = l;                                                                 \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##VarConst:                                              \
-        below[height++] = acc;                                                   \
-        if (!variable_number(interp, step.var, acc) ||                           \
-            !apply_##Name(acc, step.constant))                                   \
-            return false;                                                        \
-        break;                                                                   \
-    case NumericOp::Name##VarVar: {                                              \
-        below[height++] = acc;                                                   \
-        double r = 0.0;                                                          \
-        if (!variable_number(interp, step.var, acc) ||                           \
-            !variable_number(interp, step.var2, r) || !apply_##Name(acc, r))     \
-            return false;                                                        \
-        break;                                                                   \
+    // Threaded dispatch: every step ends with its own jump to the next one's
+    // handler, which the processor predicts far better than one shared switch.
+    static const void* const kHandlers[] = {
+        &&op_PushConst, &&op_PushVar, &&op_Element1, &&op_Element2, &&op_ElementVar,
+#define MIRVEL_NUMERIC_OPERATOR(Name)                                          \
+    &&op_##Name, &&op_##Name##Const, &&op_##Name##Var, &&op_##Name##ConstLeft, \
+        &&op_##Name##VarLeft, &&op_##Name##VarConst, &&op_##Name##VarVar,
+#include "eval/numeric_operators.def"
+#undef MIRVEL_NUMERIC_OPERATOR
+        &&op_End,
+    };
+    static_assert(std::size(kHandlers) == static_cast<size_t>(NumericOp::End) + 1);
+    const NumericStep* next = code.steps.data();
+#define MIRVEL_NEXT_STEP() goto* kHandlers[static_cast<size_t>((step = next++)->op)]
+    const NumericStep* step = nullptr;
+    MIRVEL_NEXT_STEP();
+op_PushConst:
+    below[height++] = acc;
+    acc = step->constant;
+    MIRVEL_NEXT_STEP();
+op_PushVar:
+    below[height++] = acc;
+    if (!variable_number(interp, step->var, acc)) return false;
+    MIRVEL_NEXT_STEP();
+op_Element1:
+    if (!element(interp, *step->node, acc, 0.0, 1)) return false;
+    MIRVEL_NEXT_STEP();
+op_Element2 : {
+    const double j = acc;
+    acc = below[--height];
+    if (!element(interp, *step->node, acc, j, 2)) return false;
+    MIRVEL_NEXT_STEP();
+}
+op_ElementVar:
+    below[height++] = acc;
+    if (!variable_number(interp, step->var, acc) || !element(interp, *step->node, acc, 0.0, 1))
+        return false;
+    MIRVEL_NEXT_STEP();
+#define MIRVEL_NUMERIC_OPERATOR(Name)                                                              \
+    op_##Name : {                                                                                  \
+        double l = below[--height];                                                                \
+        if (!apply_##Name(l, acc)) return false;                                                   \
+        acc = l;                                                                                   \
+        MIRVEL_NEXT_STEP();                                                                        \
+    }                                                                                              \
+    op_##Name##Const : if (!apply_##Name(acc, step->constant)) return false;                       \
+    MIRVEL_NEXT_STEP();                                                                            \
+    op_##Name##Var : {                                                                             \
+        double r = 0.0;                                                                            \
+        if (!variable_number(interp, step->var, r) || !apply_##Name(acc, r)) return false;         \
+        MIRVEL_NEXT_STEP();                                                                        \
+    }                                                                                              \
+    op_##Name##ConstLeft : {                                                                       \
+        double l = step->constant;                                                                 \
+        if (!apply_##Name(l, acc)) return false;                                                   \
+        acc = l;                                                                                   \
+        MIRVEL_NEXT_STEP();                                                                        \
+    }                                                                                              \
+    op_##Name##VarLeft : {                                                                         \
+        double l = 0.0;                                                                            \
+        if (!variable_number(interp, step->var, l) || !apply_##Name(l, acc)) return false;         \
+        acc = l;                                                                                   \
+        MIRVEL_NEXT_STEP();                                                                        \
+    }                                                                                              \
+    op_##Name##VarConst : below[height++] = acc;                                                   \
+    if (!variable_number(interp, step->var, acc) || !apply_##Name(acc, step->constant))            \
+        return false;                                                                              \
+    MIRVEL_NEXT_STEP();                                                                            \
+    op_##Name##VarVar : {                                                                          \
+        below[height++] = acc;                                                                     \
+        double r = 0.0;                                                                            \
+        if (!variable_number(interp, step->var, acc) || !variable_number(interp, step->var2, r) || \
+            !apply_##Name(acc, r))                                                                 \
+            return false;                                                                          \
+        MIRVEL_NEXT_STEP();                                                                        \
     }
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
-        }
-    }
+op_End:
+#undef MIRVEL_NEXT_STEP
     out = acc;
     return true;
 }

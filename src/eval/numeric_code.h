@@ -28,18 +28,19 @@ class Interpreter;
 enum class NumericOp : uint8_t {
     PushConst,
     PushVar,
-    Element1,     // one subscript on the stack
-    Element2,     // two subscripts on the stack
-    ElementVar,   // one subscript, a variable: pushes the element
-    // Each operator comes in seven forms. On the stack's top: both operands on
-    // the stack; the right one a constant (Const) or a variable (Var); the left
-    // one a constant (ConstLeft) or a variable (VarLeft), the right one on the
-    // top. Pushing a new number: variable and constant (VarConst), variable and
-    // variable (VarVar; `var2` is the right one).
+    Element1,    // one subscript on the stack
+    Element2,    // two subscripts on the stack
+    ElementVar,  // one subscript, a variable: pushes the element
+// Each operator comes in seven forms. On the stack's top: both operands on
+// the stack; the right one a constant (Const) or a variable (Var); the left
+// one a constant (ConstLeft) or a variable (VarLeft), the right one on the
+// top. Pushing a new number: variable and constant (VarConst), variable and
+// variable (VarVar; `var2` is the right one).
 #define MIRVEL_NUMERIC_OPERATOR(Name) \
     Name, Name##Const, Name##Var, Name##ConstLeft, Name##VarLeft, Name##VarConst, Name##VarVar,
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
+    End,  // the last step of every code
 };
 
 struct NumericStep {
