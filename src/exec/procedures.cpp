@@ -195,7 +195,7 @@ bool run_procedure(Interpreter& interp, int32_t index, const Bind& bind, const T
     CallFrame& frame = interp.frames.at(level);
     frame.exitRequested = false;
     frame.proc = index;
-    interp.scope_saves.begin_call();
+    const int32_t enclosing_saves = interp.scope_saves.begin_call();
     bind(proc);
 
     const Program* caller_program = interp.current_program;
@@ -214,7 +214,7 @@ bool run_procedure(Interpreter& interp, int32_t index, const Bind& bind, const T
     interp.current_program = caller_program;
 
     if (proc.isFunction) take(proc.plan.slots.front());
-    interp.scope_saves.end_call(interp.variables);
+    interp.scope_saves.end_call(interp.variables, enclosing_saves);
 
     interp.current_labels = caller_labels;
     interp.pc = caller_pc;
