@@ -19,6 +19,7 @@
 #include "driver/interpreter.h"
 #include "eval/builtin_groups.h"
 #include "eval/evaluator.h"
+#include "eval/numeric_code.h"
 #include "exec/procedures.h"
 #include "parser/statement.h"
 
@@ -66,10 +67,15 @@ int32_t function_of(const Interpreter& interp, const ExprNode& node) {
 // declines the general path evaluates them all again, in order, as usual.
 constexpr size_t kNumberArgs = 4;  // more arguments take the general path
 
-[[gnu::noinline]] bool number_arguments(Interpreter& interp, const ExprNode& node,
-                                        std::array<double, kNumberArgs>& numbers) {
+bool number_arguments(Interpreter& interp, const ExprNode& node,
+                      std::array<double, kNumberArgs>& numbers) {
+    const bool plain_names = interp.numeric_names_are_plain();
     for (size_t i = 0; i < node.args.size(); ++i) {
-        if (!evaluate_plain_number(interp, node.args[i].get(), numbers[i])) return false;
+        const ExprNode* arg = node.args[i].get();
+        // Compiled code, a literal or a plain variable first; else the
+        // evaluator's own attempt on doubles (which compiles the code).
+        if (plain_names && arg != nullptr && quick_number(interp, *arg, numbers[i])) continue;
+        if (!evaluate_plain_number(interp, arg, numbers[i])) return false;
     }
     return true;
 }
@@ -185,7 +191,35 @@ bool number_or_value(Interpreter& interp, const ExprNode* node, double& number, 
 
 }  // namespace
 
-Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) {
+bool is_arithmetic_with_calls(const Interpreter& interp, const ExprNode& node) {
+    if (node.kind != ExprKind::Operator) return false;
+    switch (node.op) {
+        case OpKind::Add:
+        case OpKind::Sub:
+        case OpKind::Mul:
+        case OpKind::Div:
+        case OpKind::IntDiv:
+        case OpKind::Mod:
+        case OpKind::Pow:
+            return has_function_operand(interp, node);
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Eq:
+        case OpKind::Ne:
+        case OpKind::Lt:
+        case OpKind::Gt:
+        case OpKind::Le:
+        case OpKind::Ge:
+        case OpKind::Concat:
+            break;
+    }
+    return false;
+}
+
+bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
+                                  Value& other) {
     double l = 0.0;
     double r = 0.0;
     Value left;
@@ -196,11 +230,14 @@ Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) 
         // The general operator's formulas for two plain numbers.
         switch (node.op) {
             case OpKind::Add:
-                return Value::of_number(l + r);
+                number = l + r;
+                return true;
             case OpKind::Sub:
-                return Value::of_number(l - r);
+                number = l - r;
+                return true;
             case OpKind::Mul:
-                return Value::of_number(l * r);
+                number = l * r;
+                return true;
             case OpKind::Or:
             case OpKind::Xor:
             case OpKind::And:
@@ -225,9 +262,18 @@ Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) 
     if (node.op == OpKind::Add && left.is_string() && right.is_string() &&
         left.text().size() + right.text().size() <= interp.text_limit()) {
         left.mutable_text() += right.text();
-        return left;
+        other = std::move(left);
+        return false;
     }
-    return apply_operator(interp, node.op, left, right);
+    other = apply_operator(interp, node.op, left, right);
+    return false;
+}
+
+Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) {
+    double number = 0.0;
+    Value other;
+    if (arithmetic_with_calls_number(interp, node, number, other)) return Value::of_number(number);
+    return other;
 }
 
 bool may_run_user_code(const Interpreter& interp, const ExprNode* node) {

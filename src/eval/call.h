@@ -61,4 +61,15 @@ bool has_function_operand(const Interpreter& interp, const ExprNode& node);
 // without a Value. The result is the general operator's in every case.
 Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node);
 
+// Whether evaluating the node takes evaluate_arithmetic_with_calls: an
+// arithmetic operator with a FUNCTION call as an operand. Fixed once the
+// program is parsed.
+bool is_arithmetic_with_calls(const Interpreter& interp, const ExprNode& node);
+
+// evaluate_arithmetic_with_calls for a caller that wants a number: true with
+// the number when the result is a plain number computed on doubles (+, - or *
+// of two plain numbers), else false with the result in `other`.
+bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
+                                  Value& other);
+
 }  // namespace mirvel

@@ -467,10 +467,41 @@ bool numeric_target(Interpreter& interp, const AssignStmt& s) {
     return s.numeric_target == 1;
 }
 
+// Whether the statement's value is arithmetic with a FUNCTION call as an
+// operand; procedures are fixed once parsed, so the answer holds for the run.
+bool value_has_calls(const Interpreter& interp, const AssignStmt& s) {
+    if (s.value_calls < 0)
+        s.value_calls = s.value != nullptr && is_arithmetic_with_calls(interp, *s.value) ? 1 : 0;
+    return s.value_calls == 1;
+}
+
+// Whether assign_with_calls may run the statement: no TYPE instance or string
+// declaration can change what the target means, and the stack has room (the
+// general path reports a low stack itself).
+bool assign_with_calls_applies(const Interpreter& interp) {
+    return interp.type_instances.used() == 0 && interp.string_decls.used() == 0 &&
+           !interp.stack_low();
+}
+
+// ' v = f(a) + f(b) into a numeric variable: a plain-number result goes
+// straight into the variable, without a Value; any other result is stored as
+// the general path stores it.
+[[gnu::noinline]] bool assign_with_calls(Interpreter& interp, const AssignStmt& s) {
+    double x = 0.0;
+    Value other;
+    if (arithmetic_with_calls_number(interp, *s.value, x, other)) {
+        interp.variables.assign_number(s.target.var_id, x);
+        return stopped(interp);
+    }
+    return store_scalar(interp, s.target, trim_name(s.target.name), std::move(other));
+}
+
 // Everything but the common numeric case, kept out of line so that case pays
 // for no stack frame.
 [[gnu::noinline]] bool assign_in_general(Interpreter& interp, const AssignStmt& s) {
     if (numeric_target(interp, s)) {
+        if (s.index1 == nullptr && value_has_calls(interp, s) && assign_with_calls_applies(interp))
+            return assign_with_calls(interp, s);
         if (assign_plain_number(interp, s)) return false;
         // The general path's tests all pass for a numeric variable while no
         // TYPE instance or string declaration exists: only the value is left.
@@ -519,6 +550,8 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
                 interp.variables.assign_number(s.target.var_id, x);
                 return false;
             }
+            if (s.value_calls == 1 && assign_with_calls_applies(interp))
+                return assign_with_calls(interp, s);
         } else if (s.index2 == nullptr) {
             double i = 0.0;
             if (quick_number(interp, *s.value, x) && quick_number(interp, *s.index1, i)) {

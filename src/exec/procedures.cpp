@@ -93,8 +93,8 @@ void pass_structure(Interpreter& interp, const Param& param, const std::string& 
 // gets its argument or starts as initial_value. With the plan's names all
 // distinct and no structure to pass, a save needs no search of the call's list.
 template <typename Assign>
-void bind_slots(Interpreter& interp, const ProcDef& proc, size_t arg_count, bool checked_saves,
-                const Assign& assign_argument) {
+[[gnu::noinline]] void bind_slots(Interpreter& interp, const ProcDef& proc, size_t arg_count,
+                                  bool checked_saves, const Assign& assign_argument) {
     const CallPlan& plan = proc.plan;
     VariableTable& vars = interp.variables;
     ScopeSaves& saves = interp.scope_saves;
@@ -175,27 +175,30 @@ bool leave_procedure(Interpreter& interp) {
     return true;
 }
 
+// A call that may not run: too deep, or no stack left. Always false.
+[[gnu::noinline, gnu::cold]] bool refuse_call(Interpreter& interp) {
+    if (interp.call_depth >= kMaxCallDepth) {
+        fail(interp, "Runtime error: Stack overflow (max recursion depth " +
+                         std::to_string(kMaxCallDepth) + ")");
+    } else {
+        interp.stop_out_of_stack();
+    }
+    return false;
+}
+
 // The call itself; `bind` gives the parameters their values once the call's
 // frame is set up, `take` reads the FUNCTION's result before the call's saves
 // go back. False when the call was refused (too deep, or no stack left).
 template <typename Bind, typename Take>
 bool run_procedure(Interpreter& interp, int32_t index, const Bind& bind, const Take& take) {
-    if (interp.call_depth >= kMaxCallDepth) {
-        fail(interp, "Runtime error: Stack overflow (max recursion depth " +
-                         std::to_string(kMaxCallDepth) + ")");
-        return false;
-    }
-    if (interp.stack_low()) {
-        interp.stop_out_of_stack();
-        return false;
-    }
+    if (interp.call_depth >= kMaxCallDepth || interp.stack_low()) return refuse_call(interp);
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
     if (!proc.plan.ready) make_plan(interp, proc);
     const int32_t level = interp.call_depth++;
     CallFrame& frame = interp.frames.at(level);
     frame.exitRequested = false;
     frame.proc = index;
-    interp.scope_saves.begin_call();
+    const int32_t enclosing_saves = interp.scope_saves.begin_call();
     bind(proc);
 
     const Program* caller_program = interp.current_program;
@@ -214,7 +217,7 @@ bool run_procedure(Interpreter& interp, int32_t index, const Bind& bind, const T
     interp.current_program = caller_program;
 
     if (proc.isFunction) take(proc.plan.slots.front());
-    interp.scope_saves.end_call(interp.variables);
+    interp.scope_saves.end_call(interp.variables, enclosing_saves);
 
     interp.current_labels = caller_labels;
     interp.pc = caller_pc;

@@ -147,6 +147,10 @@ struct AssignStmt : StmtOf<StmtKind::Assign> {
     // element whose name is no reserved word: decided on its first run (-1
     // until then), since none of that changes. Only exec/assignment.cpp uses it.
     mutable int8_t numeric_target = -1;
+    // Whether the value is arithmetic with a FUNCTION call as an operand
+    // ("f(n - 1) + f(n - 2)"): decided on its first run (-1 until then).
+    // Only exec/assignment.cpp uses it.
+    mutable int8_t value_calls = -1;
 };
 
 // ---- jumps and blocks ----

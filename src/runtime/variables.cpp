@@ -122,7 +122,7 @@ void VariableTable::clear() {
 
 void ScopeSaves::save(const VariableTable& vars, int32_t id) {
     const int32_t folded = folded_id(vars, id);
-    for (int32_t i = starts_.back(); i < height_; ++i) {
+    for (int32_t i = start_; i < height_; ++i) {
         if (entries_[static_cast<size_t>(i)].folded == folded) return;
     }
     if (static_cast<size_t>(height_) == entries_.size()) entries_.emplace_back();

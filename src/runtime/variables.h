@@ -48,7 +48,8 @@ public:
     // What arithmetic reads: a plain number, a boolean (1 or 0) or a never
     // assigned cell (0). False for a text, rational or complex value.
     bool arithmetic_number(double& out) const {
-        static_assert(Value::kNumberExt < Value::kEmptyExt && Value::kBooleanExt < Value::kEmptyExt);
+        static_assert(Value::kNumberExt < Value::kEmptyExt &&
+                      Value::kBooleanExt < Value::kEmptyExt);
         out = v_.num_;
         return v_.ext_ <= Value::kEmptyExt;
     }
@@ -187,13 +188,18 @@ private:
 // grown a call saves and restores without allocating or building names.
 class ScopeSaves {
 public:
-    // A call begins: later saves belong to it.
-    void begin_call() { starts_.push_back(height_); }
+    // A call begins: later saves belong to it. The answer goes back to
+    // end_call when the call ends.
+    int32_t begin_call() {
+        const int32_t enclosing = start_;
+        start_ = height_;
+        return enclosing;
+    }
     // The running call ends: its saved contents go back, last saved first; a
     // variable that had no text before the call gets the empty text.
-    void end_call(VariableTable& vars) {
-        const int32_t start = starts_.back();
-        starts_.pop_back();
+    // `enclosing` is what begin_call gave for this call.
+    void end_call(VariableTable& vars, int32_t enclosing) {
+        const int32_t start = start_;
         Entry* entries = entries_.data();
         for (int32_t h = height_; h > start;) {
             Entry& e = entries[--h];
@@ -203,6 +209,7 @@ public:
                 vars.empty_cell(e.id);
         }
         height_ = start;
+        start_ = enclosing;
     }
     // Remembers variable `id` for the running call, unless a name equal to its
     // name in any letter case was saved in this call already (the first saved
@@ -236,7 +243,7 @@ private:
 
     std::vector<Entry> entries_;
     int32_t height_ = 0;
-    std::vector<int32_t> starts_;  // per active call: the height when it began
+    int32_t start_ = 0;            // the height when the running call began
     std::vector<int32_t> folded_;  // variable id -> folded id, -1 until first needed
     std::unordered_map<std::string, int32_t> fold_ids_;  // lower-cased name -> folded id
 };

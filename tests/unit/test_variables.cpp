@@ -43,23 +43,28 @@ TEST(Variables, ScopeSavesRestoreInReverseOrderAndMatchNamesCaseInsensitively) {
         saves.save(vars, id);
         vars.assign(id, v);
     };
-    saves.begin_call();
+    const int32_t outer = saves.begin_call();
     set_in_scope("a", Value::of_number(2));
     set_in_scope("a", Value::of_number(3));  // already saved: the first text comes back
     set_in_scope("fresh", Value::of_number(5));
     set_in_scope("X", Value::of_number(11));
     set_in_scope("x", Value::of_number(12));  // same name for the save list: not saved
     EXPECT_EQ(vars.get("a"), "3");
-    saves.end_call(vars);
+    // A nested call saves "a" again although the outer call saved it too.
+    const int32_t inner = saves.begin_call();
+    set_in_scope("a", Value::of_number(4));
+    saves.end_call(vars, inner);
+    EXPECT_EQ(vars.get("a"), "3");
+    saves.end_call(vars, outer);
     EXPECT_EQ(vars.get("a"), "1");
     EXPECT_EQ(vars.get("fresh"), "");
     EXPECT_EQ(vars.get("X"), "10");
     EXPECT_EQ(vars.get("x"), "12");  // its text is not put back
 
     // A second call reuses the entries and starts with an empty list of its own.
-    saves.begin_call();
+    const int32_t second = saves.begin_call();
     set_in_scope("a", Value::of_number(7));
-    saves.end_call(vars);
+    saves.end_call(vars, second);
     EXPECT_EQ(vars.get("a"), "1");
 }
 
