@@ -91,8 +91,8 @@ public:
             case ExprKind::Call: {
                 const bool two = node.args.size() == 2;
                 if (!two && is_variable(*node.args[0])) {
-                    return push(NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0,
-                                            &node});
+                    return push(
+                        NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0, &node});
                 }
                 if (!operand(*node.args[0]) || (two && !operand(*node.args[1]))) return false;
                 code_.steps.push_back(NumericStep{two ? NumericOp::Element2 : NumericOp::Element1,
@@ -113,8 +113,8 @@ public:
         const bool right_leaf = right.kind == ExprKind::Number || is_variable(right);
         if (is_variable(left) && right_leaf) {
             if (right.kind == ExprKind::Number)
-                return push(NumericStep{form(op, Form::VarConst), left.var_id, -1, right.number,
-                                        nullptr});
+                return push(
+                    NumericStep{form(op, Form::VarConst), left.var_id, -1, right.number, nullptr});
             return push(
                 NumericStep{form(op, Form::VarVar), left.var_id, right.var_id, 0.0, nullptr});
         }
@@ -252,15 +252,27 @@ inline bool apply_Ge(double& l, double r) {
     return true;
 }
 
-// Element (i [, j]) of a numeric array into `i`.
-inline bool element(Interpreter& interp, const ExprNode& node, double& i, double j, int32_t argc) {
-    const ArrayRecord* a =
+// Element (i [, j]) of a numeric array into `i`, finding the array by name.
+[[gnu::noinline]] bool element_found(Interpreter& interp, const ExprNode& node, double& i, double j,
+                                     int32_t argc) {
+    ArrayRecord* a =
         interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
     if (a == nullptr || a->isString || a->dims != argc) return false;
     const int64_t pos = a->position_of(subscript_of(i), argc == 2, subscript_of(j));
     if (pos < 0) return false;
+    if (argc == 1) interp.arrays.remember_view(*a, node.element_view);
     i = a->numbers[static_cast<size_t>(pos)];
     return true;
+}
+
+// Element i of a one-dimensional numeric array into `i`: through the node's
+// view while no array has changed shape or storage since it was filled.
+inline bool element1(Interpreter& interp, const ExprNode& node, double& i) {
+    if (const double* at = interp.arrays.view_element(node.element_view, i)) {
+        i = *at;
+        return true;
+    }
+    return element_found(interp, node, i, 0.0, 1);
 }
 
 }  // namespace
@@ -282,62 +294,58 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
                 if (!variable_number(interp, step.var, acc)) return false;
                 break;
             case NumericOp::Element1:
-                if (!element(interp, *step.node, acc, 0.0, 1)) return false;
+                if (!element1(interp, *step.node, acc)) return false;
                 break;
             case NumericOp::Element2: {
                 const double j = acc;
                 acc = below[--height];
-                if (!element(interp, *step.node, acc, j, 2)) return false;
+                if (!element_found(interp, *step.node, acc, j, 2)) return false;
                 break;
             }
             case NumericOp::ElementVar:
                 below[height++] = acc;
-                if (!variable_number(interp, step.var, acc) ||
-                    !element(interp, *step.node, acc, 0.0, 1))
+                if (!variable_number(interp, step.var, acc) || !element1(interp, *step.node, acc))
                     return false;
                 break;
-#define MIRVEL_NUMERIC_OPERATOR(Name)                                            \
-    case NumericOp::Name: {                                                      \
-        double l = below[--height];                                              \
-        if (!apply_##Name(l, acc)) return false;                                 \
-        acc = l;                                                                 \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##Const:                                                 \
-        if (!apply_##Name(acc, step.constant)) return false;                     \
-        break;                                                                   \
-    case NumericOp::Name##Var: {                                                 \
-        double r = 0.0;                                                          \
-        if (!variable_number(interp, step.var, r) || !apply_##Name(acc, r))      \
-            return false;                                                        \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##ConstLeft: {                                           \
-        double l = step.constant;                                                \
-        if (!apply_##Name(l, acc)) return false;                                 \
-        acc = l;                                                                 \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##VarLeft: {                                             \
-        double l = 0.0;                                                          \
-        if (!variable_number(interp, step.var, l) || !apply_##Name(l, acc))      \
-            return false;                                                        \
-        acc = l;                                                                 \
-        break;                                                                   \
-    }                                                                            \
-    case NumericOp::Name##VarConst:                                              \
-        below[height++] = acc;                                                   \
-        if (!variable_number(interp, step.var, acc) ||                           \
-            !apply_##Name(acc, step.constant))                                   \
-            return false;                                                        \
-        break;                                                                   \
-    case NumericOp::Name##VarVar: {                                              \
-        below[height++] = acc;                                                   \
-        double r = 0.0;                                                          \
-        if (!variable_number(interp, step.var, acc) ||                           \
-            !variable_number(interp, step.var2, r) || !apply_##Name(acc, r))     \
-            return false;                                                        \
-        break;                                                                   \
+#define MIRVEL_NUMERIC_OPERATOR(Name)                                                            \
+    case NumericOp::Name: {                                                                      \
+        double l = below[--height];                                                              \
+        if (!apply_##Name(l, acc)) return false;                                                 \
+        acc = l;                                                                                 \
+        break;                                                                                   \
+    }                                                                                            \
+    case NumericOp::Name##Const:                                                                 \
+        if (!apply_##Name(acc, step.constant)) return false;                                     \
+        break;                                                                                   \
+    case NumericOp::Name##Var: {                                                                 \
+        double r = 0.0;                                                                          \
+        if (!variable_number(interp, step.var, r) || !apply_##Name(acc, r)) return false;        \
+        break;                                                                                   \
+    }                                                                                            \
+    case NumericOp::Name##ConstLeft: {                                                           \
+        double l = step.constant;                                                                \
+        if (!apply_##Name(l, acc)) return false;                                                 \
+        acc = l;                                                                                 \
+        break;                                                                                   \
+    }                                                                                            \
+    case NumericOp::Name##VarLeft: {                                                             \
+        double l = 0.0;                                                                          \
+        if (!variable_number(interp, step.var, l) || !apply_##Name(l, acc)) return false;        \
+        acc = l;                                                                                 \
+        break;                                                                                   \
+    }                                                                                            \
+    case NumericOp::Name##VarConst:                                                              \
+        below[height++] = acc;                                                                   \
+        if (!variable_number(interp, step.var, acc) || !apply_##Name(acc, step.constant))        \
+            return false;                                                                        \
+        break;                                                                                   \
+    case NumericOp::Name##VarVar: {                                                              \
+        below[height++] = acc;                                                                   \
+        double r = 0.0;                                                                          \
+        if (!variable_number(interp, step.var, acc) || !variable_number(interp, step.var2, r) || \
+            !apply_##Name(acc, r))                                                               \
+            return false;                                                                        \
+        break;                                                                                   \
     }
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
