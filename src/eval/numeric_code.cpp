@@ -252,27 +252,31 @@ inline bool apply_Ge(double& l, double r) {
     return true;
 }
 
-// Element (i [, j]) of a numeric array into `i`, finding the array by name.
-[[gnu::noinline]] bool element_found(Interpreter& interp, const ExprNode& node, double& i, double j,
-                                     int32_t argc) {
+// Element (i [, j]) of a numeric array into `out`, finding the array by name.
+// (The runner's top of stack is passed by value so that it can stay in a register.)
+[[gnu::noinline]] bool element_found(Interpreter& interp, const ExprNode& node, double i, double j,
+                                     int32_t argc, double& out) {
     ArrayRecord* a =
         interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
     if (a == nullptr || a->isString || a->dims != argc) return false;
     const int64_t pos = a->position_of(subscript_of(i), argc == 2, subscript_of(j));
     if (pos < 0) return false;
     if (argc == 1) interp.arrays.remember_view(*a, node.element_view);
-    i = a->numbers[static_cast<size_t>(pos)];
+    out = a->numbers[static_cast<size_t>(pos)];
     return true;
 }
 
 // Element i of a one-dimensional numeric array into `i`: through the node's
 // view while no array has changed shape or storage since it was filled.
-inline bool element1(Interpreter& interp, const ExprNode& node, double& i) {
+[[gnu::always_inline]] inline bool element1(Interpreter& interp, const ExprNode& node, double& i) {
     if (const double* at = interp.arrays.view_element(node.element_view, i)) {
         i = *at;
         return true;
     }
-    return element_found(interp, node, i, 0.0, 1);
+    double found = 0.0;
+    if (!element_found(interp, node, i, 0.0, 1, found)) return false;
+    i = found;
+    return true;
 }
 
 }  // namespace
@@ -299,7 +303,9 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
             case NumericOp::Element2: {
                 const double j = acc;
                 acc = below[--height];
-                if (!element_found(interp, *step.node, acc, j, 2)) return false;
+                double found = 0.0;
+                if (!element_found(interp, *step.node, acc, j, 2, found)) return false;
+                acc = found;
                 break;
             }
             case NumericOp::ElementVar:
