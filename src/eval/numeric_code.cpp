@@ -70,6 +70,12 @@ bool is_variable(const ExprNode& node) {
     return node.kind == ExprKind::Name && node.constant == ConstantId::None;
 }
 
+// "v + c" or "v - c": the subscripts of neighbouring elements.
+bool is_shifted_variable(const ExprNode& node) {
+    return node.kind == ExprKind::Operator && (node.op == OpKind::Add || node.op == OpKind::Sub) &&
+           is_variable(*node.left) && node.right->kind == ExprKind::Number;
+}
+
 class Compiler {
 public:
     explicit Compiler(Interpreter& interp) : interp_(interp) {}
@@ -93,6 +99,14 @@ public:
                 if (!two && is_variable(*node.args[0])) {
                     return push(
                         NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0, &node});
+                }
+                if (!two && is_shifted_variable(*node.args[0])) {
+                    // v - c is v + (-c) exactly, so both take the one step.
+                    const ExprNode& index = *node.args[0];
+                    const double shift =
+                        index.op == OpKind::Add ? index.right->number : -index.right->number;
+                    return push(NumericStep{NumericOp::ElementVarAdd, index.left->var_id, -1, shift,
+                                            &node});
                 }
                 if (!operand(*node.args[0]) || (two && !operand(*node.args[1]))) return false;
                 code_.steps.push_back(NumericStep{two ? NumericOp::Element2 : NumericOp::Element1,
@@ -312,6 +326,12 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
                 below[height++] = acc;
                 if (!variable_number(interp, step.var, acc) || !element1(interp, *step.node, acc))
                     return false;
+                break;
+            case NumericOp::ElementVarAdd:
+                below[height++] = acc;
+                if (!variable_number(interp, step.var, acc)) return false;
+                acc += step.constant;
+                if (!element1(interp, *step.node, acc)) return false;
                 break;
 #define MIRVEL_NUMERIC_OPERATOR(Name)                                                            \
     case NumericOp::Name: {                                                                      \

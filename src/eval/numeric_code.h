@@ -28,14 +28,15 @@ class Interpreter;
 enum class NumericOp : uint8_t {
     PushConst,
     PushVar,
-    Element1,     // one subscript on the stack
-    Element2,     // two subscripts on the stack
-    ElementVar,   // one subscript, a variable: pushes the element
-    // Each operator comes in seven forms. On the stack's top: both operands on
-    // the stack; the right one a constant (Const) or a variable (Var); the left
-    // one a constant (ConstLeft) or a variable (VarLeft), the right one on the
-    // top. Pushing a new number: variable and constant (VarConst), variable and
-    // variable (VarVar; `var2` is the right one).
+    Element1,       // one subscript on the stack
+    Element2,       // two subscripts on the stack
+    ElementVar,     // one subscript, a variable: pushes the element
+    ElementVarAdd,  // one subscript, a variable plus a constant (v + c, v - c): pushes the element
+// Each operator comes in seven forms. On the stack's top: both operands on
+// the stack; the right one a constant (Const) or a variable (Var); the left
+// one a constant (ConstLeft) or a variable (VarLeft), the right one on the
+// top. Pushing a new number: variable and constant (VarConst), variable and
+// variable (VarVar; `var2` is the right one).
 #define MIRVEL_NUMERIC_OPERATOR(Name) \
     Name, Name##Const, Name##Var, Name##ConstLeft, Name##VarLeft, Name##VarConst, Name##VarVar,
 #include "eval/numeric_operators.def"
@@ -46,8 +47,8 @@ struct NumericStep {
     NumericOp op = NumericOp::PushConst;
     int32_t var = -1;                // PushVar, ElementVar and the forms with a variable
     int32_t var2 = -1;               // the VarVar forms: the right operand
-    double constant = 0.0;           // PushConst and the Const forms
-    const ExprNode* node = nullptr;  // Element1/2/Var: the element node (its array cache)
+    double constant = 0.0;           // PushConst, ElementVarAdd and the Const forms
+    const ExprNode* node = nullptr;  // Element steps: the element node (its array cache)
 };
 
 struct NumericCode {
@@ -78,6 +79,22 @@ inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out)
         return cell.is_plain_number();
     }
     return false;
+}
+
+// quick_number for a subscript: the one-step code of "v + c" or "v - c" (a
+// neighbouring element) is run here, without the runner's set-up.
+inline bool quick_subscript(Interpreter& interp, const ExprNode& node, double& out) {
+    const NumericCode* code = node.numeric_code.get();
+    if (code != nullptr && code->steps.size() == 1) {
+        const NumericStep& step = code->steps.front();
+        if (step.op == NumericOp::AddVarConst || step.op == NumericOp::SubVarConst) {
+            double v = 0.0;
+            if (!interp.variables.cell(step.var).arithmetic_number(v)) return false;
+            out = step.op == NumericOp::AddVarConst ? v + step.constant : v - step.constant;
+            return true;
+        }
+    }
+    return quick_number(interp, node, out);
 }
 
 // The truth of a comparison whose code already exists; false in `known` when

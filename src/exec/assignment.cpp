@@ -543,7 +543,7 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
             }
         } else if (s.index2 == nullptr) {
             double i = 0.0;
-            if (quick_number(interp, *s.value, x) && quick_number(interp, *s.index1, i)) {
+            if (quick_number(interp, *s.value, x) && quick_subscript(interp, *s.index1, i)) {
                 if (double* at = interp.arrays.view_element(s.element_view, i)) {
                     *at = x;
                     return false;
