@@ -283,7 +283,7 @@ inline bool apply_Ge(double& l, double r) {
 // Element i of a one-dimensional numeric array into `i`: through the node's
 // view while no array has changed shape or storage since it was filled.
 [[gnu::always_inline]] inline bool element1(Interpreter& interp, const ExprNode& node, double& i) {
-    if (const double* at = interp.arrays.view_element(node.element_view, i)) {
+    if (double* at = nullptr; interp.arrays.view_element(node.element_view, i, at)) {
         i = *at;
         return true;
     }

@@ -211,7 +211,7 @@ bool assign_plain_number(Interpreter& interp, const AssignStmt& s) {
     if (!evaluate_plain_number(interp, s.index1.get(), i)) return false;
     if (s.index2 != nullptr && !evaluate_plain_number(interp, s.index2.get(), j)) return false;
     if (s.index2 == nullptr) {
-        if (double* at = interp.arrays.view_element(s.element_view, i)) {
+        if (double* at = nullptr; interp.arrays.view_element(s.element_view, i, at)) {
             *at = x;
             return true;
         }
@@ -544,7 +544,7 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
         } else if (s.index2 == nullptr) {
             double i = 0.0;
             if (quick_number(interp, *s.value, x) && quick_subscript(interp, *s.index1, i)) {
-                if (double* at = interp.arrays.view_element(s.element_view, i)) {
+                if (double* at = nullptr; interp.arrays.view_element(s.element_view, i, at)) {
                     *at = x;
                     return false;
                 }

@@ -106,16 +106,17 @@ public:
         return index < 0 ? nullptr : &records_[static_cast<size_t>(index)];
     }
 
-    // The element at subscript `x` (before rounding) through a view filled by
-    // remember_view, or nullptr when the view is stale or `x` out of range (the
-    // caller then takes its general path, which reports what is wrong).
-    double* view_element(const ElementView& view, double x) const {
-        if (view.layout != layout_) return nullptr;
+    // Points `at` to the element at subscript `x` (before rounding) through a
+    // view filled by remember_view; false when the view is stale or `x` out of
+    // range (the caller then takes its general path, which reports what is wrong).
+    bool view_element(const ElementView& view, double x, double*& at) const {
+        if (view.layout != layout_) return false;
         // In range (NaN fails too): the rounded subscript is in range as well.
-        if (!(x >= view.first && x < view.end)) return nullptr;
+        if (!(x >= view.first && x < view.end)) return false;
         auto whole = static_cast<int64_t>(x);
         if (static_cast<double>(whole) > x) --whole;  // round down below zero
-        return view.data + (whole - view.lower);
+        at = view.data + (whole - view.lower);
+        return true;
     }
     // Fills `view` for `a` when it is a one-dimensional numeric array (else
     // leaves it stale). `a` must be a record of this table.
