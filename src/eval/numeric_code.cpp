@@ -154,6 +154,9 @@ public:
 
     NumericCode* take(bool comparison) {
         code_.comparison = comparison;
+        code_.lone_element = !comparison && code_.steps.size() == 1 &&
+                             (code_.steps[0].op == NumericOp::ElementVar ||
+                              code_.steps[0].op == NumericOp::ElementVarAdd);
         return new NumericCode(std::move(code_));
     }
 
@@ -379,6 +382,10 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
     }
     out = acc;
     return true;
+}
+
+bool element_by_name(Interpreter& interp, const ExprNode& node, double i, double& out) {
+    return element_found(interp, node, i, 0.0, 1, out);
 }
 
 bool run_numeric_code(Interpreter& interp, const ExprNode& node, double& out) {

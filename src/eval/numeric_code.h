@@ -55,6 +55,9 @@ struct NumericCode {
     std::vector<NumericStep> steps;
     // A comparison's code leaves 1 or 0 for true or false, which is no number.
     bool comparison = false;
+    // The code is one ElementVar or ElementVarAdd step: quick_number reads the
+    // element itself, without the runner's set-up.
+    bool lone_element = false;
 };
 
 // Runs compiled code; false when the general path must run.
@@ -65,9 +68,28 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
 // statements meet on every iteration, answered without the evaluator's
 // checks. False when the caller must take its general path (which compiles
 // the code on first use). The caller has checked numeric_names_are_plain().
+// Element `i` of the one-subscript array read `node`, found by name (the
+// fallback of a stale view); false when the general path must run.
+bool element_by_name(Interpreter& interp, const ExprNode& node, double i, double& out);
+
+// The element a lone ElementVar or ElementVarAdd step reads.
+inline bool lone_element(Interpreter& interp, const NumericStep& step, double& out) {
+    double i = 0.0;
+    if (!interp.variables.cell(step.var).arithmetic_number(i)) return false;
+    i += step.constant;  // 0 for ElementVar; only the rounded subscript matters
+    if (double* at = nullptr; interp.arrays.view_element(step.node->element_view, i, at)) {
+        out = *at;
+        return true;
+    }
+    return element_by_name(interp, *step.node, i, out);
+}
+
 inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out) {
-    if (node.numeric_code != nullptr)
-        return !node.numeric_code->comparison && run_numeric_steps(interp, *node.numeric_code, out);
+    if (node.numeric_code != nullptr) {
+        const NumericCode& code = *node.numeric_code;
+        if (code.lone_element) return lone_element(interp, code.steps.front(), out);
+        return !code.comparison && run_numeric_steps(interp, code, out);
+    }
     if (node.kind == ExprKind::Number) {
         out = node.number;
         return true;
