@@ -31,7 +31,7 @@ enum class NumericOp : uint8_t {
     Element1,       // one subscript on the stack
     Element2,       // two subscripts on the stack
     ElementVar,     // one subscript, a variable: pushes the element
-    ElementVarAdd,  // one subscript, a variable plus a constant (v + c, v - c): pushes the element
+    ElementVarAdd,  // one subscript, variable + constant (v + c, v - c): pushes the element
 // Each operator comes in seven forms. On the stack's top: both operands on
 // the stack; the right one a constant (Const) or a variable (Var); the left
 // one a constant (ConstLeft) or a variable (VarLeft), the right one on the
@@ -63,11 +63,6 @@ struct NumericCode {
 // Runs compiled code; false when the general path must run.
 bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out);
 
-// The number of a node whose numeric code already exists, or of a number
-// literal, or of a numeric variable holding a plain number: the cases the
-// statements meet on every iteration, answered without the evaluator's
-// checks. False when the caller must take its general path (which compiles
-// the code on first use). The caller has checked numeric_names_are_plain().
 // Element `i` of the one-subscript array read `node`, found by name (the
 // fallback of a stale view); false when the general path must run.
 bool element_by_name(Interpreter& interp, const ExprNode& node, double i, double& out);
@@ -84,6 +79,11 @@ inline bool lone_element(Interpreter& interp, const NumericStep& step, double& o
     return element_by_name(interp, *step.node, i, out);
 }
 
+// The number of a node whose numeric code already exists, or of a number
+// literal, or of a numeric variable holding a plain number: the cases the
+// statements meet on every iteration, answered without the evaluator's
+// checks. False when the caller must take its general path (which compiles
+// the code on first use). The caller has checked numeric_names_are_plain().
 inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out) {
     if (node.numeric_code != nullptr) {
         const NumericCode& code = *node.numeric_code;

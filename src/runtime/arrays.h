@@ -125,7 +125,8 @@ public:
         view.data = a.numbers.data();
         view.lower = a.lower1;
         view.first = static_cast<double>(a.lower1);
-        view.end = static_cast<double>(a.element_count()) + view.first;
+        // The vector's own size, so that a view can never reach past it.
+        view.end = static_cast<double>(a.numbers.size()) + view.first;
         view.layout = layout_;
     }
     // Changes with every change of any array's storage or shape. Code that
