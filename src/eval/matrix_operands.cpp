@@ -82,7 +82,10 @@ bool store_destination(Interpreter& interp, std::string_view name, DestinationSh
                        std::vector<double>&& values) {
     std::vector<double>* target = create_destination(interp, name, shape);
     if (target == nullptr) return false;
-    if (values.size() == target->size()) *target = std::move(values);
+    if (values.size() == target->size()) {
+        *target = std::move(values);
+        interp.arrays.storage_changed();  // the array holds another buffer now
+    }
     return true;
 }
 

@@ -71,6 +71,12 @@ bool is_variable(const ExprNode& node) {
     return node.kind == ExprKind::Name && node.constant == ConstantId::None;
 }
 
+// "v + c" or "v - c": the subscripts of neighbouring elements.
+bool is_shifted_variable(const ExprNode& node) {
+    return node.kind == ExprKind::Operator && (node.op == OpKind::Add || node.op == OpKind::Sub) &&
+           is_variable(*node.left) && node.right->kind == ExprKind::Number;
+}
+
 class Compiler {
 public:
     explicit Compiler(Interpreter& interp) : interp_(interp) {}
@@ -94,6 +100,14 @@ public:
                 if (!two && is_variable(*node.args[0])) {
                     return push(
                         NumericStep{NumericOp::ElementVar, node.args[0]->var_id, -1, 0.0, &node});
+                }
+                if (!two && is_shifted_variable(*node.args[0])) {
+                    // v - c is v + (-c) exactly, so both take the one step.
+                    const ExprNode& index = *node.args[0];
+                    const double shift =
+                        index.op == OpKind::Add ? index.right->number : -index.right->number;
+                    return push(NumericStep{NumericOp::ElementVarAdd, index.left->var_id, -1, shift,
+                                            &node});
                 }
                 if (!operand(*node.args[0]) || (two && !operand(*node.args[1]))) return false;
                 code_.steps.push_back(NumericStep{two ? NumericOp::Element2 : NumericOp::Element1,
@@ -141,6 +155,9 @@ public:
 
     NumericCode* take(bool comparison) {
         code_.comparison = comparison;
+        code_.lone_element = !comparison && code_.steps.size() == 1 &&
+                             (code_.steps[0].op == NumericOp::ElementVar ||
+                              code_.steps[0].op == NumericOp::ElementVarAdd);
         code_.steps.push_back(NumericStep{NumericOp::End, -1, -1, 0.0, nullptr});
         return new NumericCode(std::move(code_));
     }
@@ -254,14 +271,30 @@ inline bool apply_Ge(double& l, double r) {
     return true;
 }
 
-// Element (i [, j]) of a numeric array into `i`.
-inline bool element(Interpreter& interp, const ExprNode& node, double& i, double j, int32_t argc) {
-    const ArrayRecord* a =
+// Element (i [, j]) of a numeric array into `out`, finding the array by name.
+// (The runner's top of stack is passed by value so that it can stay in a register.)
+[[gnu::noinline]] bool element_found(Interpreter& interp, const ExprNode& node, double i, double j,
+                                     int32_t argc, double& out) {
+    ArrayRecord* a =
         interp.arrays.find_array_cached(node.text, node.array_index, node.array_generation);
     if (a == nullptr || a->isString || a->dims != argc) return false;
     const int64_t pos = a->position_of(subscript_of(i), argc == 2, subscript_of(j));
     if (pos < 0) return false;
-    i = a->numbers[static_cast<size_t>(pos)];
+    if (argc == 1) interp.arrays.remember_view(*a, node.element_view);
+    out = a->numbers[static_cast<size_t>(pos)];
+    return true;
+}
+
+// Element i of a one-dimensional numeric array into `i`: through the node's
+// view while no array has changed shape or storage since it was filled.
+[[gnu::always_inline]] inline bool element1(Interpreter& interp, const ExprNode& node, double& i) {
+    if (double* at = nullptr; interp.arrays.view_element(node.element_view, i, at)) {
+        i = *at;
+        return true;
+    }
+    double found = 0.0;
+    if (!element_found(interp, node, i, 0.0, 1, found)) return false;
+    i = found;
     return true;
 }
 
@@ -276,7 +309,8 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
     // Threaded dispatch: every step ends with its own jump to the next one's
     // handler, which the processor predicts far better than one shared switch.
     static const void* const kHandlers[] = {
-        &&op_PushConst, &&op_PushVar, &&op_Element1, &&op_Element2, &&op_ElementVar,
+        &&op_PushConst, &&op_PushVar,    &&op_Element1,
+        &&op_Element2,  &&op_ElementVar, &&op_ElementVarAdd,
 #define MIRVEL_NUMERIC_OPERATOR(Name)                                          \
     &&op_##Name, &&op_##Name##Const, &&op_##Name##Var, &&op_##Name##ConstLeft, \
         &&op_##Name##VarLeft, &&op_##Name##VarConst, &&op_##Name##VarVar,
@@ -298,18 +332,26 @@ op_PushVar:
     if (!variable_number(interp, step->var, acc)) return false;
     MIRVEL_NEXT_STEP();
 op_Element1:
-    if (!element(interp, *step->node, acc, 0.0, 1)) return false;
+    if (!element1(interp, *step->node, acc)) return false;
     MIRVEL_NEXT_STEP();
 op_Element2 : {
     const double j = acc;
     acc = below[--height];
-    if (!element(interp, *step->node, acc, j, 2)) return false;
+    double found = 0.0;
+    if (!element_found(interp, *step->node, acc, j, 2, found)) return false;
+    acc = found;
     MIRVEL_NEXT_STEP();
 }
 op_ElementVar:
     below[height++] = acc;
-    if (!variable_number(interp, step->var, acc) || !element(interp, *step->node, acc, 0.0, 1))
+    if (!variable_number(interp, step->var, acc) || !element1(interp, *step->node, acc))
         return false;
+    MIRVEL_NEXT_STEP();
+op_ElementVarAdd:
+    below[height++] = acc;
+    if (!variable_number(interp, step->var, acc)) return false;
+    acc += step->constant;
+    if (!element1(interp, *step->node, acc)) return false;
     MIRVEL_NEXT_STEP();
 #define MIRVEL_NUMERIC_OPERATOR(Name)                                                              \
     op_##Name : {                                                                                  \
@@ -355,6 +397,10 @@ op_End:
 #undef MIRVEL_NEXT_STEP
     out = acc;
     return true;
+}
+
+bool element_by_name(Interpreter& interp, const ExprNode& node, double i, double& out) {
+    return element_found(interp, node, i, 0.0, 1, out);
 }
 
 bool run_numeric_code(Interpreter& interp, const ExprNode& node, double& out) {

@@ -28,9 +28,10 @@ class Interpreter;
 enum class NumericOp : uint8_t {
     PushConst,
     PushVar,
-    Element1,    // one subscript on the stack
-    Element2,    // two subscripts on the stack
-    ElementVar,  // one subscript, a variable: pushes the element
+    Element1,       // one subscript on the stack
+    Element2,       // two subscripts on the stack
+    ElementVar,     // one subscript, a variable: pushes the element
+    ElementVarAdd,  // one subscript, variable + constant (v + c, v - c): pushes the element
 // Each operator comes in seven forms. On the stack's top: both operands on
 // the stack; the right one a constant (Const) or a variable (Var); the left
 // one a constant (ConstLeft) or a variable (VarLeft), the right one on the
@@ -47,18 +48,37 @@ struct NumericStep {
     NumericOp op = NumericOp::PushConst;
     int32_t var = -1;                // PushVar, ElementVar and the forms with a variable
     int32_t var2 = -1;               // the VarVar forms: the right operand
-    double constant = 0.0;           // PushConst and the Const forms
-    const ExprNode* node = nullptr;  // Element1/2/Var: the element node (its array cache)
+    double constant = 0.0;           // PushConst, ElementVarAdd and the Const forms
+    const ExprNode* node = nullptr;  // Element steps: the element node (its array cache)
 };
 
 struct NumericCode {
     std::vector<NumericStep> steps;
     // A comparison's code leaves 1 or 0 for true or false, which is no number.
     bool comparison = false;
+    // The code is one ElementVar or ElementVarAdd step: quick_number reads the
+    // element itself, without the runner's set-up.
+    bool lone_element = false;
 };
 
 // Runs compiled code; false when the general path must run.
 bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out);
+
+// Element `i` of the one-subscript array read `node`, found by name (the
+// fallback of a stale view); false when the general path must run.
+bool element_by_name(Interpreter& interp, const ExprNode& node, double i, double& out);
+
+// The element a lone ElementVar or ElementVarAdd step reads.
+inline bool lone_element(Interpreter& interp, const NumericStep& step, double& out) {
+    double i = 0.0;
+    if (!interp.variables.cell(step.var).arithmetic_number(i)) return false;
+    i += step.constant;  // 0 for ElementVar; only the rounded subscript matters
+    if (double* at = nullptr; interp.arrays.view_element(step.node->element_view, i, at)) {
+        out = *at;
+        return true;
+    }
+    return element_by_name(interp, *step.node, i, out);
+}
 
 // The number of a node whose numeric code already exists, or of a number
 // literal, or of a numeric variable holding a plain number: the cases the
@@ -66,8 +86,11 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
 // checks. False when the caller must take its general path (which compiles
 // the code on first use). The caller has checked numeric_names_are_plain().
 inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out) {
-    if (node.numeric_code != nullptr)
-        return !node.numeric_code->comparison && run_numeric_steps(interp, *node.numeric_code, out);
+    if (node.numeric_code != nullptr) {
+        const NumericCode& code = *node.numeric_code;
+        if (code.lone_element) return lone_element(interp, code.steps.front(), out);
+        return !code.comparison && run_numeric_steps(interp, code, out);
+    }
     if (node.kind == ExprKind::Number) {
         out = node.number;
         return true;
@@ -79,6 +102,22 @@ inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out)
         return cell.is_plain_number();
     }
     return false;
+}
+
+// quick_number for a subscript: the one-step code of "v + c" or "v - c" (a
+// neighbouring element) is run here, without the runner's set-up.
+inline bool quick_subscript(Interpreter& interp, const ExprNode& node, double& out) {
+    const NumericCode* code = node.numeric_code.get();
+    if (code != nullptr && code->steps.size() == 1) {
+        const NumericStep& step = code->steps.front();
+        if (step.op == NumericOp::AddVarConst || step.op == NumericOp::SubVarConst) {
+            double v = 0.0;
+            if (!interp.variables.cell(step.var).arithmetic_number(v)) return false;
+            out = step.op == NumericOp::AddVarConst ? v + step.constant : v - step.constant;
+            return true;
+        }
+    }
+    return quick_number(interp, node, out);
 }
 
 // The truth of a comparison whose code already exists; false in `known` when

@@ -267,7 +267,7 @@ void pop_into(Interpreter& interp, const ArrayRecord& a, std::string_view target
 }
 
 bool insert_or_stop(Interpreter& interp, ArrayRecord& a, int64_t index, const Value& v) {
-    if (!insert_element(interp, a, index, v)) {
+    if (!interp.arrays.insert_element(interp, a, index, v)) {
         interp.stop();
         return true;
     }
@@ -300,7 +300,7 @@ bool execute_array_op(Interpreter& interp, const ArrayOpStmt& s) {
         case ArrayOpKind::Pop:
             if (!a->has_elements()) return stop_with(interp, "Cannot POP from empty array: ", name);
             if (!s.pop_target.empty()) pop_into(interp, *a, trim_name(s.pop_target));
-            remove_element(interp, *a, a->upper1);
+            interp.arrays.remove_element(interp, *a, a->upper1);
             return false;
         case ArrayOpKind::Insert: {
             const int64_t index = evaluate_subscript(interp, s.arg1.get());
@@ -318,7 +318,7 @@ bool execute_array_op(Interpreter& interp, const ArrayOpStmt& s) {
             if (a == nullptr) return stop_with(interp, "Array not found: ", name);
             if (index < a->lower1 || index > a->upper1)
                 return stop_with(interp, "Subscript out of range in DELETE");
-            remove_element(interp, *a, index);
+            interp.arrays.remove_element(interp, *a, index);
             return stopped(interp);
         }
         case ArrayOpKind::Sort:

@@ -179,6 +179,21 @@ bool store_element(Interpreter& interp, const AssignStmt& s, std::string_view na
     return stopped(interp);
 }
 
+// Stores x into element i of the statement's one-dimensional numeric array,
+// finding it by name, and remembers its storage for the next store. False when
+// the array is no such array or i is out of range (nothing is stored then).
+[[gnu::noinline]] bool store_found_element(Interpreter& interp, const AssignStmt& s, double x,
+                                           double i) {
+    ArrayRecord* a =
+        interp.arrays.find_array_cached(s.target.name, s.array_index, s.array_generation);
+    if (a == nullptr || a->isString || a->dims != 1) return false;
+    const int64_t pos = a->position_of(subscript_of(i), false, 0);
+    if (pos < 0) return false;
+    interp.arrays.remember_view(*a, s.element_view);
+    a->numbers[static_cast<size_t>(pos)] = x;
+    return true;
+}
+
 // ' v = number, v(i [, j]) = number : a value computed on doubles stored into a
 // numeric variable, or an element of a numeric array, without building a
 // Value. False when the general path must run the statement; nothing has
@@ -195,10 +210,17 @@ bool assign_plain_number(Interpreter& interp, const AssignStmt& s) {
     double j = 0.0;
     if (!evaluate_plain_number(interp, s.index1.get(), i)) return false;
     if (s.index2 != nullptr && !evaluate_plain_number(interp, s.index2.get(), j)) return false;
+    if (s.index2 == nullptr) {
+        if (double* at = nullptr; interp.arrays.view_element(s.element_view, i, at)) {
+            *at = x;
+            return true;
+        }
+        return store_found_element(interp, s, x, i);
+    }
     ArrayRecord* a =
         interp.arrays.find_array_cached(s.target.name, s.array_index, s.array_generation);
-    if (a == nullptr || a->isString || a->dims != (s.index2 != nullptr ? 2 : 1)) return false;
-    const int64_t pos = a->position_of(subscript_of(i), s.index2 != nullptr, subscript_of(j));
+    if (a == nullptr || a->isString || a->dims != 2) return false;
+    const int64_t pos = a->position_of(subscript_of(i), true, subscript_of(j));
     if (pos < 0) return false;
     a->numbers[static_cast<size_t>(pos)] = x;
     return true;
@@ -554,16 +576,12 @@ bool execute_assign(Interpreter& interp, const AssignStmt& s) {
                 return assign_with_calls(interp, s);
         } else if (s.index2 == nullptr) {
             double i = 0.0;
-            if (quick_number(interp, *s.value, x) && quick_number(interp, *s.index1, i)) {
-                ArrayRecord* a = interp.arrays.find_array_cached(s.target.name, s.array_index,
-                                                                 s.array_generation);
-                if (a != nullptr && !a->isString && a->dims == 1) {
-                    const int64_t pos = a->position_of(subscript_of(i), false, 0);
-                    if (pos >= 0) {
-                        a->numbers[static_cast<size_t>(pos)] = x;
-                        return false;
-                    }
+            if (quick_number(interp, *s.value, x) && quick_subscript(interp, *s.index1, i)) {
+                if (double* at = nullptr; interp.arrays.view_element(s.element_view, i, at)) {
+                    *at = x;
+                    return false;
                 }
+                if (store_found_element(interp, s, x, i)) return false;
             }
         }
     }
@@ -711,6 +729,7 @@ bool execute_swap(Interpreter& interp, const SwapStmt& s) {
             return stop_with(interp, "Cannot SWAP whole array with scalar variable");
         // Contents and shape change places; each record keeps its name.
         swap_whole_arrays(*first_array, *second_array);
+        interp.arrays.storage_changed();
         return false;
     }
 

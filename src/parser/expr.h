@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/element_view.h"
 #include "runtime/value.h"
 
 namespace mirvel {
@@ -128,6 +129,9 @@ struct ExprNode {
     // generation is still `array_generation` (ArrayTable::find_array_cached).
     mutable int32_t array_index = -1;
     mutable uint64_t array_generation = 0;
+    // Call reading one element of a one-dimensional numeric array: its storage
+    // as last seen (ArrayTable::view_element).
+    mutable ElementView element_view;
 };
 
 }  // namespace mirvel

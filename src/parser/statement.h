@@ -143,6 +143,9 @@ struct AssignStmt : StmtOf<StmtKind::Assign> {
     // (ArrayTable::find_array_cached). Only exec/assignment.cpp uses them.
     mutable int32_t array_index = -1;
     mutable uint64_t array_generation = 0;
+    // A one-subscript numeric element target: its array's storage as last seen
+    // (ArrayTable::view_element).
+    mutable ElementView element_view;
     // Whether the statement is "target = value" into a numeric variable or
     // element whose name is no reserved word: decided on its first run (-1
     // until then), since none of that changes. Only exec/assignment.cpp uses it.

@@ -123,6 +123,7 @@ bool ArrayTable::dim_array(Reporter& reporter, std::string_view name, int32_t di
     const int64_t elements = shape.element_count();
     if (too_large(reporter, name, elements)) return false;
 
+    storage_changed();
     ArrayRecord* a = find_array(name);
     if (a == nullptr) {
         records_.emplace_back();
@@ -147,6 +148,7 @@ bool ArrayTable::redim_array(Reporter& reporter, std::string_view name, bool pre
         reporter.report("Illegal function call (negative array size): " + std::string(name));
         return false;
     }
+    storage_changed();
     ArrayRecord* a = find_array(name);
     if (a == nullptr) return dim_array(reporter, name, dims, 0, upper1, 0, upper2);
     if (!preserve) {
@@ -203,6 +205,7 @@ void ArrayTable::erase_array(Reporter& reporter, std::string_view name) {
         reporter.report("Array not dimensioned in ERASE: " + std::string(name));
         return;
     }
+    storage_changed();
     records_.erase(records_.begin() + index);
     reindex();
     ++generation_;
@@ -210,6 +213,7 @@ void ArrayTable::erase_array(Reporter& reporter, std::string_view name) {
 }
 
 void ArrayTable::clear() {
+    storage_changed();
     records_.clear();
     index_.clear();
     cache_.fill(CacheSlot{});
@@ -223,8 +227,10 @@ void ArrayTable::reindex() {
         index_.emplace(lower_key(records_[static_cast<size_t>(k)].name), k);
 }
 
-bool insert_element(Reporter& reporter, ArrayRecord& a, int64_t index, const Value& value) {
+bool ArrayTable::insert_element(Reporter& reporter, ArrayRecord& a, int64_t index,
+                                const Value& value) {
     if (a.dims != 1) return true;
+    storage_changed();
     const int64_t n = a.element_count();
     if (n + 1 > kMaxArrayElements || int64_t{a.lower1} + n > std::numeric_limits<int32_t>::max()) {
         reporter.report("Array too large: " + a.name);
@@ -239,8 +245,9 @@ bool insert_element(Reporter& reporter, ArrayRecord& a, int64_t index, const Val
     return true;
 }
 
-void remove_element(Reporter& reporter, ArrayRecord& a, int64_t index) {
+void ArrayTable::remove_element(Reporter& reporter, ArrayRecord& a, int64_t index) {
     if (a.dims != 1) return;
+    storage_changed();
     const int64_t n = a.element_count();
     if (n == 0) {
         reporter.report("Cannot delete from empty array");

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/element_view.h"
 #include "runtime/reporter.h"
 #include "runtime/value.h"
 
@@ -105,6 +106,35 @@ public:
         return index < 0 ? nullptr : &records_[static_cast<size_t>(index)];
     }
 
+    // Points `at` to the element at subscript `x` (before rounding) through a
+    // view filled by remember_view; false when the view is stale or `x` out of
+    // range (the caller then takes its general path, which reports what is wrong).
+    bool view_element(const ElementView& view, double x, double*& at) const {
+        if (view.layout != layout_) return false;
+        // In range (NaN fails too): the rounded subscript is in range as well.
+        if (!(x >= view.first && x < view.end)) return false;
+        auto whole = static_cast<int64_t>(x);
+        if (static_cast<double>(whole) > x) --whole;  // round down below zero
+        at = view.data + (whole - view.lower);
+        return true;
+    }
+    // Fills `view` for `a` when it is a one-dimensional numeric array (else
+    // leaves it stale). `a` must be a record of this table.
+    void remember_view(ArrayRecord& a, ElementView& view) const {
+        if (a.isString || a.dims != 1) return;
+        view.data = a.numbers.data();
+        view.lower = a.lower1;
+        view.first = static_cast<double>(a.lower1);
+        // The vector's own size, so that a view can never reach past it.
+        view.end = static_cast<double>(a.numbers.size()) + view.first;
+        view.layout = layout_;
+    }
+    // Changes with every change of any array's storage or shape. Code that
+    // resizes, replaces or swaps an array's storage itself must call
+    // storage_changed() (the table's own operations do).
+    uint64_t layout() const { return layout_; }
+    void storage_changed() { ++layout_; }
+
     // Creates the array, or replaces the shape and contents of the existing one
     // in place (its record keeps its position and first name). Reports and
     // fails on invalid bounds; a failure leaves an existing array unchanged.
@@ -117,6 +147,15 @@ public:
     // reports "Array not dimensioned in ERASE: " and is not an error beyond that.
     void erase_array(Reporter& reporter, std::string_view name);
     void clear();
+
+    // One-dimensional list primitives (nothing happens for two dimensions).
+    // Inserts `value` (its text, or its number) so that it gets position
+    // index - lower1, limited to 0..count. Fails with "Array too large: " when
+    // the array cannot grow any more.
+    bool insert_element(Reporter& reporter, ArrayRecord& a, int64_t index, const Value& value);
+    // Removes the element at index; reports "Cannot delete from empty array" or
+    // "Subscript out of range in DELETE" (not stops: the statements check first).
+    void remove_element(Reporter& reporter, ArrayRecord& a, int64_t index);
 
     int32_t count() const { return static_cast<int32_t>(records_.size()); }
     ArrayRecord& at(int32_t index) { return records_[static_cast<size_t>(index)]; }
@@ -166,6 +205,7 @@ private:
     std::array<FixedSlot, kCacheSlots> fixed_{};
     uint64_t generation_ = 0;
     uint64_t removals_ = 0;  // records removed so far (ERASE, clear): positions shift
+    uint64_t layout_ = 1;    // see layout(); 0 marks a view never filled
     int64_t max_array_bytes_ = std::numeric_limits<int64_t>::max();
 };
 
@@ -173,15 +213,6 @@ private:
 void allocate_array_storage(ArrayRecord& a, int64_t count);
 // Releases the elements; both storages become empty.
 void free_array_storage(ArrayRecord& a);
-
-// One-dimensional list primitives (nothing happens for two dimensions).
-// Inserts `value` (its text, or its number) so that it gets position
-// index - lower1, limited to 0..count. Fails with "Array too large: " when the
-// array cannot grow any more.
-bool insert_element(Reporter& reporter, ArrayRecord& a, int64_t index, const Value& value);
-// Removes the element at index; reports "Cannot delete from empty array" or
-// "Subscript out of range in DELETE" (not stops: the statements check first).
-void remove_element(Reporter& reporter, ArrayRecord& a, int64_t index);
 
 // Reading an element in an expression: argc is the number of index arguments
 // written, has_first whether the first one is present, i and j the integer

@@ -156,30 +156,30 @@ TEST(Arrays, InsertAndRemoveShiftElementsAndTrackTheUpperBound) {
     ASSERT_TRUE(t.dim_array(m, "a", 1, 1, 2, 0, 0));
     ArrayRecord& a = *t.find_array("a");
     a.numbers = {1, 2};
-    ASSERT_TRUE(insert_element(m, a, 1, Value::of_number(9)));   // new first
-    ASSERT_TRUE(insert_element(m, a, 4, Value::of_number(8)));   // after the last
-    ASSERT_TRUE(insert_element(m, a, 99, Value::of_number(7)));  // limited to the end
+    ASSERT_TRUE(t.insert_element(m, a, 1, Value::of_number(9)));   // new first
+    ASSERT_TRUE(t.insert_element(m, a, 4, Value::of_number(8)));   // after the last
+    ASSERT_TRUE(t.insert_element(m, a, 99, Value::of_number(7)));  // limited to the end
     EXPECT_EQ(a.numbers, (std::vector<double>{9, 1, 2, 8, 7}));
     EXPECT_EQ(a.upper1, 5);
 
-    remove_element(m, a, 2);
+    t.remove_element(m, a, 2);
     EXPECT_EQ(a.numbers, (std::vector<double>{9, 2, 8, 7}));
     EXPECT_EQ(a.upper1, 4);
-    remove_element(m, a, 5);
-    remove_element(m, a, 0);
-    for (int k = 0; k < 4; ++k) remove_element(m, a, 1);
+    t.remove_element(m, a, 5);
+    t.remove_element(m, a, 0);
+    for (int k = 0; k < 4; ++k) t.remove_element(m, a, 1);
     EXPECT_EQ(a.upper1, 0);  // empty: lower - 1
     EXPECT_EQ(a.element_count(), 0);
-    remove_element(m, a, 1);
+    t.remove_element(m, a, 1);
     EXPECT_EQ(m.lines, (std::vector<std::string>{"Subscript out of range in DELETE",
                                                  "Subscript out of range in DELETE",
                                                  "Cannot delete from empty array"}));
 
-    ASSERT_TRUE(insert_element(m, a, 1, Value::of_string("x")));  // a number array takes number 0
+    ASSERT_TRUE(t.insert_element(m, a, 1, Value::of_string("x")));  // a number array takes number 0
     EXPECT_EQ(a.numbers, std::vector<double>{0});
 
     ASSERT_TRUE(t.dim_array(m, "top", 1, 2147483647, 2147483647, 0, 0));
-    EXPECT_FALSE(insert_element(m, *t.find_array("top"), 0, Value::of_number(1)));
+    EXPECT_FALSE(t.insert_element(m, *t.find_array("top"), 0, Value::of_number(1)));
     EXPECT_EQ(m.lines.back(), "Array too large: top");
 }
 
