@@ -2,14 +2,15 @@
 # Benchmarks: runs each workload with mirvel and, where installed, with the same
 # workload written for yabasic, brandy, Lua 5.4 and Python 3 (peers/NAME.yab,
 # .bbc, .lua, .py), and prints the ratio mirvel / peer
-# measured in the same run (CPU time, best of $RUNS). A ratio below 1 means
-# mirvel is faster.
+# measured in the same run (CPU time, the median of $RUNS runs, or the best with
+# STAT=best). A ratio below 1 means mirvel is faster.
 #   bench/run.sh [workload ...]      (default: every *.mvl here, then the
 #                                     kernel micro-benchmark in kernel/)
 #   INSTALL_PEERS=1 bench/run.sh     installs the peers with apt-get first
 set -u
 cd "$(dirname "$0")"
-RUNS=${RUNS:-3}
+RUNS=${RUNS:-5}
+STAT=${STAT:-median}
 export SDL_VIDEODRIVER=dummy  # brandy is an SDL build: no window here
 MIRVEL=${MIRVEL:-../build/mirvel}
 # The Python peers need numpy: the distribution's python3 has it where a
@@ -28,16 +29,23 @@ if [[ ! -x "$MIRVEL" ]]; then
     exit 1
 fi
 
-# Best CPU time (user + sys, seconds) of $RUNS runs of a command; its output
-# (stdout, or stderr for brandy) goes to the file named by $OUT.
+# CPU time (user + sys, seconds) of $RUNS runs of a command, their median or
+# (STAT=best) their minimum; its output (stdout, or stderr for brandy) goes to
+# the file named by $OUT.
 best_time() {
-    local best="" t
+    local times=() t
     for ((r = 0; r < RUNS; r++)); do
         local TIMEFORMAT="%U %S"
         t=$( { time "$@" >"$OUT.stdout" 2>"$OUT.stderr"; } 2>&1 | awk '{print $1 + $2}')
-        if [[ -z "$best" ]] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$t; fi
+        times+=("$t")
     done
-    echo "$best"
+    printf '%s\n' "${times[@]}" | sort -g | awk -v stat="$STAT" '
+        { v[NR] = $1 }
+        END {
+            if (stat == "best") print v[1]
+            else if (NR % 2) print v[(NR + 1) / 2]
+            else print (v[NR / 2] + v[NR / 2 + 1]) / 2
+        }'
 }
 
 OUT=$(mktemp)
