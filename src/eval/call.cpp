@@ -192,30 +192,8 @@ bool number_or_value(Interpreter& interp, const ExprNode* node, double& number, 
 }  // namespace
 
 bool is_arithmetic_with_calls(const Interpreter& interp, const ExprNode& node) {
-    if (node.kind != ExprKind::Operator) return false;
-    switch (node.op) {
-        case OpKind::Add:
-        case OpKind::Sub:
-        case OpKind::Mul:
-        case OpKind::Div:
-        case OpKind::IntDiv:
-        case OpKind::Mod:
-        case OpKind::Pow:
-            return has_function_operand(interp, node);
-        case OpKind::Or:
-        case OpKind::Xor:
-        case OpKind::And:
-        case OpKind::Not:
-        case OpKind::Eq:
-        case OpKind::Ne:
-        case OpKind::Lt:
-        case OpKind::Gt:
-        case OpKind::Le:
-        case OpKind::Ge:
-        case OpKind::Concat:
-            break;
-    }
-    return false;
+    return node.kind == ExprKind::Operator && is_arithmetic(node.op) &&
+           has_function_operand(interp, node);
 }
 
 bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,

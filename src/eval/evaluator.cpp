@@ -378,17 +378,6 @@ Value general_operator(Interpreter& interp, OpKind op, const Value& left, const 
     return Value{};
 }
 
-// A string that takes the string path of every operator: no rational or
-// complex flag sends it elsewhere.
-bool plain_string(const Value& v) {
-    return !v.is_number() && !v.is_rational() && !v.is_complex();
-}
-
-bool is_comparison(OpKind op) {
-    return op == OpKind::Eq || op == OpKind::Ne || op == OpKind::Lt || op == OpKind::Gt ||
-           op == OpKind::Le || op == OpKind::Ge;
-}
-
 // The comparison operators on two values of one ordered kind: doubles as IEEE
 // orders them (a NaN is unordered), texts by their bytes as the general path
 // orders strings. False for every other operator.
@@ -459,7 +448,7 @@ bool names_string_variable(const ExprNode* node) {
     for (int i = 0; i < 2; ++i) {
         if (!in_place[i]) {
             other = evaluate(interp, sides[i]);
-            texts[i] = plain_string(other) ? &other.text() : nullptr;
+            texts[i] = other.is_string() ? &other.text() : nullptr;
         }
     }
     for (int i = 0; i < 2; ++i) {
@@ -488,11 +477,6 @@ bool names_string_variable(const ExprNode* node) {
 // general path gives). The general path then evaluates the tree from the
 // start, exactly as if the attempt had not been made. The formulas are the
 // general path's, so the numbers are exactly those it gives.
-
-bool is_arithmetic(OpKind op) {
-    return op == OpKind::Add || op == OpKind::Sub || op == OpKind::Mul || op == OpKind::Div ||
-           op == OpKind::IntDiv || op == OpKind::Mod || op == OpKind::Pow;
-}
 
 bool is_fixed_number(ConstantId id) {
     return id == ConstantId::Pi || id == ConstantId::Tau || id == ConstantId::Euler ||
@@ -567,7 +551,7 @@ Value evaluate_operator(Interpreter& interp, const ExprNode& node) {
     Value left = evaluate(interp, node.left.get());
     const Value right = evaluate(interp, node.right.get());
     if (!left.is_number() && (node.op == OpKind::Concat || node.op == OpKind::Add) &&
-        plain_string(left) && plain_string(right)) {
+        left.is_string() && right.is_string()) {
         if (left.text().size() + right.text().size() > interp.text_limit())
             return joined_text(interp, left, right);  // the message and the empty text
         return join_texts(std::move(left), right);

@@ -302,7 +302,7 @@ bool append_in_place(Interpreter& interp, const AssignStmt& s, std::string_view 
         const auto at = static_cast<size_t>(i);
         pieces[at] = evaluate(interp, nodes[at]);
         const Value& p = pieces[at];
-        if (!p.is_number() && !p.is_rational() && !p.is_complex()) continue;
+        if (p.is_string()) continue;
         // The pieces cannot assign the target, so reading it now gives what
         // reading it first would.
         Value joined = interp.variables.read(id, true);

@@ -163,17 +163,8 @@ void run_statement_list(Interpreter& interp) {
             interp.pc = untraced ? s->fallthrough_untraced : s->fallthrough;
             continue;
         }
-        const int32_t next = ++interp.pc;
-        if (static_cast<uint32_t>(next) >= count) continue;
-        const Statement* n = statements[next].get();
-        if (n == nullptr) continue;
-        if (n->kind == StmtKind::ElseIf) {
-            const int32_t end_if = stmt_cast<ElseIfStmt>(*n).end_if;
-            if (end_if >= 0) interp.pc = end_if;
-        } else if (n->kind == StmtKind::Else) {
-            const int32_t end_if = stmt_cast<ElseStmt>(*n).end_if;
-            if (end_if >= 0) interp.pc = end_if;
-        }
+        // The statement moved the counter itself (a stop puts it past the end).
+        interp.pc = fall_onto(program, interp.pc + 1);
     }
 }
 

@@ -31,9 +31,8 @@ public:
 private:
     Statement& at(int32_t i) { return program_[i]; }
 
-    // Falling through onto the ELSEIF or ELSE of the next branch goes on at
-    // its END IF; a jump that lands on an ELSE or ELSEIF runs it instead.
-    // Without a trace, an END IF reached is passed over at once.
+    // Each statement's fall-through (see fall_onto). Without a trace, an END IF
+    // reached is passed over at once.
     void link_fallthroughs() {
         const int32_t count = program_.size();
         const auto statement = [&](int32_t i) -> Statement* {
@@ -48,15 +47,7 @@ private:
         for (int32_t i = count - 1; i >= 0; --i) {
             Statement* s = statement(i);
             if (s == nullptr) continue;
-            int32_t next = i + 1;
-            const Statement* n = statement(next);
-            if (n != nullptr && n->kind == StmtKind::ElseIf) {
-                const int32_t end_if = stmt_cast<ElseIfStmt>(*n).end_if;
-                if (end_if >= 0) next = end_if;
-            } else if (n != nullptr && n->kind == StmtKind::Else) {
-                const int32_t end_if = stmt_cast<ElseStmt>(*n).end_if;
-                if (end_if >= 0) next = end_if;
-            }
+            const int32_t next = fall_onto(program_, i + 1);
             s->fallthrough = next;
             s->fallthrough_untraced = next > i ? past_end_if(next) : next;
         }

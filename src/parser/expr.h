@@ -48,6 +48,16 @@ enum class OpKind : uint8_t {
     Pow,
 };
 
+inline bool is_arithmetic(OpKind op) {
+    return op == OpKind::Add || op == OpKind::Sub || op == OpKind::Mul || op == OpKind::Div ||
+           op == OpKind::IntDiv || op == OpKind::Mod || op == OpKind::Pow;
+}
+
+inline bool is_comparison(OpKind op) {
+    return op == OpKind::Eq || op == OpKind::Ne || op == OpKind::Lt || op == OpKind::Gt ||
+           op == OpKind::Le || op == OpKind::Ge;
+}
+
 // Named constants, in the order they are tried.
 enum class ConstantId : int8_t {
     None = -1,

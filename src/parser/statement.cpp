@@ -29,4 +29,13 @@ void ParsedProgram::reset() {
     data_labels.clear();
 }
 
+int32_t fall_onto(const Program& program, int32_t next) {
+    if (next < 0 || next >= program.size()) return next;
+    const Statement* n = program.statements[static_cast<size_t>(next)].get();
+    int32_t end_if = -1;
+    if (n != nullptr && n->kind == StmtKind::ElseIf) end_if = stmt_cast<ElseIfStmt>(*n).end_if;
+    if (n != nullptr && n->kind == StmtKind::Else) end_if = stmt_cast<ElseStmt>(*n).end_if;
+    return end_if >= 0 ? end_if : next;
+}
+
 }  // namespace mirvel

@@ -472,6 +472,11 @@ struct Program {
     void append(StmtPtr s) { statements.push_back(std::move(s)); }
 };
 
+// Where the run goes on when it falls through onto statement `next`: the END IF
+// of its IF when that statement is an ELSEIF or ELSE (the branch just run is
+// complete), else `next` itself. A jump that lands on an ELSE or ELSEIF runs it.
+int32_t fall_onto(const Program& program, int32_t next);
+
 struct TypeField {
     std::string name;  // as written, "$" appended for AS STRING
     bool isString = false;
