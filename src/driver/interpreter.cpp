@@ -1,9 +1,9 @@
 // Interpreter: construction and the shared reporting and colour paths.
 #include "driver/interpreter.h"
 
-#include "parser/parser.h"
 #include <algorithm>
 
+#include "parser/parser.h"
 #include "platform/big_stack.h"
 
 namespace mirvel {
@@ -96,18 +96,29 @@ void Interpreter::warn_at_line(std::string_view message, int32_t expanded_line) 
 void Interpreter::enable_trace(int trace_fd, bool trace_is_terminal) {
     trace_out_ = std::make_unique<OutputBuffer>(trace_fd);
     trace_is_terminal_ = trace_is_terminal;
-    hook_countdown = 1;
+    restart_countdown();
 }
 
 void Interpreter::enable_live_output() {
     live_output_ = true;
     last_live_flush_ = std::chrono::steady_clock::now();
-    if (!trace_out_) hook_countdown = kHookInterval;
+}
+
+bool Interpreter::count_statements() {
+    if (statements_left_ == kNoBudget) return true;
+    // restart_countdown never lets a countdown run past the budget's end.
+    statements_left_ -= countdown_period_;
+    return statements_left_ != 0 || end_statement_budget();
+}
+
+void Interpreter::restart_countdown() {
+    const uint64_t period = trace_out_ ? 1 : kHookInterval;
+    countdown_period_ = static_cast<uint32_t>(std::min(period, statements_left_));
+    hook_countdown = countdown_period_;
 }
 
 void Interpreter::statement_hook() {
     if (trace_out_) {
-        hook_countdown = 1;
         if (std::optional<SourceLocation> where = current_location()) {
             std::string line = "[";
             line += where->file;
@@ -120,8 +131,6 @@ void Interpreter::statement_hook() {
             trace_out_->append(line);
             if (trace_is_terminal_) trace_out_->flush();
         }
-    } else {
-        hook_countdown = live_output_ ? kHookInterval : kHookIdle;
     }
     if (!live_output_) return;
     const auto now = std::chrono::steady_clock::now();

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
-#include <memory>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +19,8 @@
 #include "exec/procedures.h"
 #include "files/channel_table.h"
 #include "parser/statement.h"
-#include "platform/output_buffer.h"
 #include "platform/big_stack.h"
+#include "platform/output_buffer.h"
 #include "platform/platform.h"
 #include "runtime/arrays.h"
 #include "runtime/dictionaries.h"
@@ -42,8 +41,6 @@ public:
     // Statements between two clock reads for live output: a few microseconds of
     // work, so the 50 ms promise holds while the clock costs nothing measurable.
     static constexpr uint32_t kHookInterval = 1024;
-    // With nothing to do the hook runs this rarely.
-    static constexpr uint32_t kHookIdle = UINT32_MAX;
     // A terminal shows the program's output at most this late.
     static constexpr int64_t kLiveOutputMs = 50;
 
@@ -98,11 +95,19 @@ public:
     void warn(std::string_view message);
     void warn_at_line(std::string_view message, int32_t expanded_line);
 
-    // ---- the hook the run loop calls before a statement ----
-    // The run loop counts this down once per statement and calls
-    // statement_hook() when it reaches 0: cheap enough to leave in the loop.
-    uint32_t hook_countdown = kHookIdle;
+    // ---- between statements ----
+    // The run loop counts this down once per statement; at 0 it counts the
+    // statements against the budget (count_statements), calls statement_hook()
+    // and starts the next countdown. One decrement per statement pays for all.
+    uint32_t hook_countdown = kHookInterval;
+    // False once the statement budget is spent: the statement about to start
+    // must not run.
+    bool count_statements();
+    // The trace line of the statement about to start, and live output.
     void statement_hook();
+    // The next countdown: 1 while tracing, else kHookInterval, never past the
+    // end of a statement budget.
+    void restart_countdown();
     // "[FILE:LINE]" on `trace_fd` before every statement.
     void enable_trace(int trace_fd, bool trace_is_terminal);
     bool tracing() const { return trace_out_ != nullptr; }
@@ -170,16 +175,11 @@ public:
     // have started.
     void set_statement_budget(uint64_t statements) {
         statements_left_ = statements < kNoBudget ? statements + 1 : kNoBudget;
+        restart_countdown();
     }
     // Largest array and largest text one script may build, in bytes.
     void set_memory_budget(size_t bytes);
     bool statement_budget_spent() const { return statement_budget_spent_; }
-    // Counts one statement about to run; false once the budget is spent. One
-    // decrement in the run loop: without a budget the count never gets to 0.
-    bool spend_statement() {
-        if (--statements_left_ != 0) return true;
-        return end_statement_budget();
-    }
     // Longest text one operation may build.
     size_t text_limit() const { return text_limit_; }
 
@@ -210,6 +210,7 @@ private:
     // Statements left plus one; kNoBudget lasts for centuries of statements.
     static constexpr uint64_t kNoBudget = std::numeric_limits<uint64_t>::max();
     uint64_t statements_left_ = kNoBudget;
+    uint32_t countdown_period_ = kHookInterval;  // where hook_countdown last started
     bool statement_budget_spent_ = false;
     size_t text_limit_ = kMaxBuiltTextBytes;
     uintptr_t stack_limit_ = 0;

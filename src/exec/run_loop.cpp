@@ -131,6 +131,16 @@ namespace {
     return false;
 }
 
+// Every kHookInterval statements (every statement while tracing): the
+// statement budget, the trace and live output. False when the statement about
+// to start must not run.
+[[gnu::noinline]] bool between_statements(Interpreter& interp) {
+    const bool go_on = interp.count_statements();
+    if (go_on) interp.statement_hook();
+    interp.restart_countdown();
+    return go_on;
+}
+
 }  // namespace
 
 bool execute_statement(Interpreter& interp, const Statement& s) {
@@ -141,29 +151,26 @@ void run_statement_list(Interpreter& interp) {
     const Program& program = *interp.current_program;
     const auto count = static_cast<uint32_t>(program.size());
     const StmtPtr* statements = program.statements.data();
-    const bool untraced = !interp.tracing();
-    // The unsigned comparison also ends the list on a negative counter.
-    while (static_cast<uint32_t>(interp.pc) < count) {
-        // Ctrl+C and friends are noticed between statements, never inside one.
+    // Without a trace an END IF is passed over at once.
+    const int32_t Statement::*const fallthrough =
+        interp.tracing() ? &Statement::fallthrough : &Statement::fallthrough_untraced;
+    for (;;) {
+        // The unsigned comparison also ends the list on a negative counter. A
+        // stop, END or SYSTEM puts the counter past the end.
+        const auto here = static_cast<uint32_t>(interp.pc);
+        if (here >= count) return;
+        // Ctrl+C and friends are noticed between statements, never inside one;
+        // a wait they cut short is followed by no further statement.
         if (interrupt::pending_signal() != 0 && end_run_if_interrupted(interp)) return;
-        if (!interp.spend_statement()) return;
-        const Statement* s = statements[interp.pc].get();
-        if (s == nullptr) {
-            ++interp.pc;
-            continue;
-        }
-        // Tracing and live output on a terminal; otherwise one decrement.
-        if (--interp.hook_countdown == 0) interp.statement_hook();
-        const int32_t here = interp.pc;
-        const bool jumped = dispatch(interp, *s);
-        if (interp.exit_requested()) return;
-        if (jumped) continue;
+        if (--interp.hook_countdown == 0 && !between_statements(interp)) return;
+        const Statement& s = *statements[here];
+        if (dispatch(interp, s)) continue;
         // The usual case: the statement left the counter alone.
-        if (interp.pc == here && s->fallthrough >= 0) {
-            interp.pc = untraced ? s->fallthrough_untraced : s->fallthrough;
+        if (static_cast<uint32_t>(interp.pc) == here) {
+            interp.pc = s.*fallthrough;
             continue;
         }
-        // The statement moved the counter itself (a stop puts it past the end).
+        // The statement moved the counter itself.
         interp.pc = fall_onto(program, interp.pc + 1);
     }
 }

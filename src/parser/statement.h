@@ -469,7 +469,12 @@ struct Program {
     int32_t size() const { return static_cast<int32_t>(statements.size()); }
     Statement& operator[](int32_t i) { return *statements[static_cast<size_t>(i)]; }
     const Statement& operator[](int32_t i) const { return *statements[static_cast<size_t>(i)]; }
-    void append(StmtPtr s) { statements.push_back(std::move(s)); }
+    // Every statement of a list is there (never null) and falls through onto
+    // the next one until block matching says otherwise.
+    void append(StmtPtr s) {
+        s->fallthrough = s->fallthrough_untraced = size() + 1;
+        statements.push_back(std::move(s));
+    }
 };
 
 // Where the run goes on when it falls through onto statement `next`: the END IF
