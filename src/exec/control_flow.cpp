@@ -461,7 +461,14 @@ void close_abandoned_inner_fors(ControlStacks& st, int32_t var_id) {
 
 namespace {
 
-// Every NEXT but a counting loop going round on a plain-number counter.
+// A FOR loop ends at its NEXT: its entries go.
+[[gnu::noinline]] bool end_for(ControlStacks& st) {
+    st.fors.pop();
+    pop_loop_if_any(st);
+    return false;
+}
+
+// Every NEXT but a counting loop on a whole plain-number counter.
 [[gnu::noinline]] bool next_in_general(Interpreter& interp, const NextStmt& s) {
     ControlStacks& st = interp.stacks;
     if (for_depth(st) <= 0) return fail(interp, "NEXT without FOR");
@@ -483,9 +490,7 @@ namespace {
         interp.pc = e.bodyStart;
         return true;
     }
-    st.fors.pop();
-    pop_loop_if_any(st);
-    return false;
+    return end_for(st);
 }
 
 }  // namespace
@@ -494,19 +499,14 @@ bool execute_next(Interpreter& interp, const NextStmt& s) {
     ControlStacks& st = interp.stacks;
     if (for_depth(st) > 0) {
         ForEntry& e = st.fors.top();
-        if (e.var_id == s.variable.var_id && !e.isForIn) {
-            const VariableCell& cell = interp.variables.cell(e.var_id);
-            const double sum = cell.number() + e.step;
-            // A whole sum below 2^53 is stored as it is; the test uses the sum itself.
-            constexpr double kWholeRange = 9007199254740992.0;
-            if (cell.is_plain_number() && sum > -kWholeRange &&
-                sum < kWholeRange && static_cast<double>(static_cast<int64_t>(sum)) == sum &&
-                !(e.step > 0 ? sum > e.limit : sum < e.limit)) {
-                st.selects.cut_to(e.selectTop);
-                interp.variables.assign_number(e.var_id, sum);
-                interp.pc = e.bodyStart;
-                return true;
-            }
+        double sum = 0.0;
+        // The loop test uses the sum itself, which a whole sum is stored as.
+        if (e.var_id == s.variable.var_id && !e.isForIn &&
+            interp.variables.count_on(e.var_id, e.step, sum)) {
+            st.selects.cut_to(e.selectTop);
+            if (e.step > 0 ? sum > e.limit : sum < e.limit) return end_for(st);
+            interp.pc = e.bodyStart;
+            return true;
         }
     }
     return next_in_general(interp, s);

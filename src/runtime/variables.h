@@ -4,6 +4,7 @@
 // decoded, but every read gives exactly what reading its stored text back would.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,6 +72,18 @@ public:
         }
     }
     std::string& mutable_text() { return v_.mutable_text(); }
+    // A counting loop's step: a plain number plus `step`, when the sum is a
+    // whole number below 2^53 (which is stored as it is), becomes the content
+    // and goes to `sum`. False, changing nothing, otherwise.
+    bool count_on(double step, double& sum) {
+        if (v_.ext_ != Value::kNumberExt) return false;
+        const double x = v_.num_ + step;
+        if (!(std::fabs(x) < 9007199254740992.0) ||
+            static_cast<double>(static_cast<int64_t>(x)) != x)
+            return false;
+        v_.num_ = sum = x;
+        return true;
+    }
 
 private:
     Value v_ = Value(0.0, Value::kEmptyExt);
@@ -105,6 +118,10 @@ public:
     // assign of a plain number, without building a Value (loop counters).
     void assign_number(int32_t id, double x) {
         cells_[static_cast<size_t>(id)].set_number(number_as_stored(x));
+    }
+    // VariableCell::count_on of variable `id`.
+    bool count_on(int32_t id, double step, double& sum) {
+        return cells_[static_cast<size_t>(id)].count_on(step, sum);
     }
     void assign_text(int32_t id, std::string_view stored);
     // The variable's stored text followed by `tail`, built in place: appending
