@@ -204,8 +204,8 @@ inline bool variable_number(const Interpreter& interp, int32_t id, double& out) 
 inline bool whole_division(double& l, double r, bool remainder) {
     constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
     if (l > -kInlineRange && l < kInlineRange && r > -kInlineRange && r < kInlineRange) {
-        const auto a = static_cast<int64_t>(l);
-        const auto b = static_cast<int64_t>(r);
+        const auto a = static_cast<int32_t>(l);
+        const auto b = static_cast<int32_t>(r);
         if (static_cast<double>(a) == l && static_cast<double>(b) == r && b != 0) {
             // + 0.0 writes a zero result as 0, never -0.
             l = static_cast<double>(remainder ? a % b : a / b) + 0.0;
