@@ -77,6 +77,13 @@ bool is_shifted_variable(const ExprNode& node) {
            is_variable(*node.left) && node.right->kind == ExprKind::Number;
 }
 
+// A literal divisor that \ and MOD can use as a 32-bit integer.
+bool is_whole_divisor(const ExprNode& node) {
+    constexpr double kLimit = 2147483648.0;  // 2^31
+    return node.kind == ExprKind::Number && node.number != 0 && std::fabs(node.number) < kLimit &&
+           std::trunc(node.number) == node.number;
+}
+
 class Compiler {
 public:
     explicit Compiler(Interpreter& interp) : interp_(interp) {}
@@ -125,6 +132,9 @@ public:
     }
 
     bool binary(NumericOp op, const ExprNode& left, const ExprNode& right) {
+        if ((op == NumericOp::IntDiv || op == NumericOp::Mod) && is_whole_divisor(right))
+            return by_whole_constant(op == NumericOp::Mod, left,
+                                     static_cast<int32_t>(right.number));
         const bool right_leaf = right.kind == ExprKind::Number || is_variable(right);
         if (is_variable(left) && right_leaf) {
             if (right.kind == ExprKind::Number)
@@ -151,6 +161,17 @@ public:
         if (!operand(left) || !operand(right)) return false;
         --depth_;
         return also(NumericStep{op, -1, -1, 0.0, nullptr});
+    }
+
+    // \ or MOD by a whole constant: one step.
+    bool by_whole_constant(bool mod, const ExprNode& left, int32_t divisor) {
+        if (is_variable(left)) {
+            return push(NumericStep{mod ? NumericOp::ModVarWhole : NumericOp::IntDivVarWhole,
+                                    left.var_id, divisor, 0.0, nullptr});
+        }
+        if (!operand(left)) return false;
+        return also(NumericStep{mod ? NumericOp::ModWhole : NumericOp::IntDivWhole, -1, divisor,
+                                0.0, nullptr});
     }
 
     NumericCode* take(bool comparison) {
@@ -201,8 +222,9 @@ inline bool variable_number(const Interpreter& interp, int32_t id, double& out) 
 // \ and MOD; whole operands of moderate size, as loops use them, are divided
 // inline, where 64-bit division gives integer_result's numbers. A zero
 // divisor declines, so the general path gives its message.
+constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
+
 inline bool whole_division(double& l, double r, bool remainder) {
-    constexpr double kInlineRange = 2147483648.0;  // 2^31: no overflow, exact in a double
     if (l > -kInlineRange && l < kInlineRange && r > -kInlineRange && r < kInlineRange) {
         const auto a = static_cast<int32_t>(l);
         const auto b = static_cast<int32_t>(r);
@@ -216,6 +238,18 @@ inline bool whole_division(double& l, double r, bool remainder) {
     if (divisor == 0) return false;
     l = integer_result(whole_operand(l), divisor, remainder) + 0.0;
     return true;
+}
+
+// whole_division by a divisor known to be whole, nonzero and below 2^31.
+inline bool whole_division_by(double& l, int32_t b, bool remainder) {
+    if (std::fabs(l) < kInlineRange) {
+        const auto a = static_cast<int32_t>(l);
+        if (static_cast<double>(a) == l) {
+            l = static_cast<double>(remainder ? a % b : a / b) + 0.0;
+            return true;
+        }
+    }
+    return whole_division(l, static_cast<double>(b), remainder);
 }
 
 // The operators, applied to the left operand in place.
@@ -298,6 +332,13 @@ inline bool apply_Ge(double& l, double r) {
     return true;
 }
 
+// Fills in every step's handler from the runner's table.
+[[gnu::noinline]] void thread_code(const NumericCode& code, const void* const* handlers) {
+    for (const NumericStep& step : code.steps)
+        step.handler = handlers[static_cast<size_t>(step.op)];
+    code.threaded = true;
+}
+
 }  // namespace
 
 // The top of the stack lives in `acc` (a register); the entries below it in
@@ -309,18 +350,20 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
     // Threaded dispatch: every step ends with its own jump to the next one's
     // handler, which the processor predicts far better than one shared switch.
     static const void* const kHandlers[] = {
-        &&op_PushConst, &&op_PushVar,    &&op_Element1,
-        &&op_Element2,  &&op_ElementVar, &&op_ElementVarAdd,
+        &&op_PushConst,     &&op_PushVar,  &&op_Element1,       &&op_Element2,    &&op_ElementVar,
+        &&op_ElementVarAdd,
 #define MIRVEL_NUMERIC_OPERATOR(Name)                                          \
     &&op_##Name, &&op_##Name##Const, &&op_##Name##Var, &&op_##Name##ConstLeft, \
         &&op_##Name##VarLeft, &&op_##Name##VarConst, &&op_##Name##VarVar,
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
-        &&op_End,
+        &&op_IntDivWhole,   &&op_ModWhole, &&op_IntDivVarWhole, &&op_ModVarWhole, &&op_End,
     };
     static_assert(std::size(kHandlers) == static_cast<size_t>(NumericOp::End) + 1);
+    if (!code.threaded) [[unlikely]]
+        thread_code(code, kHandlers);
     const NumericStep* next = code.steps.data();
-#define MIRVEL_NEXT_STEP() goto* kHandlers[static_cast<size_t>((step = next++)->op)]
+#define MIRVEL_NEXT_STEP() goto*(step = next++)->handler
     const NumericStep* step = nullptr;
     MIRVEL_NEXT_STEP();
 op_PushConst:
@@ -393,6 +436,22 @@ op_ElementVarAdd:
     }
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
+op_IntDivWhole:
+    if (!whole_division_by(acc, step->var2, false)) return false;
+    MIRVEL_NEXT_STEP();
+op_ModWhole:
+    if (!whole_division_by(acc, step->var2, true)) return false;
+    MIRVEL_NEXT_STEP();
+op_IntDivVarWhole:
+    below[height++] = acc;
+    if (!variable_number(interp, step->var, acc) || !whole_division_by(acc, step->var2, false))
+        return false;
+    MIRVEL_NEXT_STEP();
+op_ModVarWhole:
+    below[height++] = acc;
+    if (!variable_number(interp, step->var, acc) || !whole_division_by(acc, step->var2, true))
+        return false;
+    MIRVEL_NEXT_STEP();
 op_End:
 #undef MIRVEL_NEXT_STEP
     out = acc;

@@ -41,15 +41,24 @@ enum class NumericOp : uint8_t {
     Name, Name##Const, Name##Var, Name##ConstLeft, Name##VarLeft, Name##VarConst, Name##VarVar,
 #include "eval/numeric_operators.def"
 #undef MIRVEL_NUMERIC_OPERATOR
+    // \ and MOD by a whole constant below 2^31 (kept in `var2`), on the top
+    // of the stack or (the Var forms) on variable `var`, pushed.
+    IntDivWhole,
+    ModWhole,
+    IntDivVarWhole,
+    ModVarWhole,
     End,  // the last step of every code
 };
 
 struct NumericStep {
     NumericOp op = NumericOp::PushConst;
-    int32_t var = -1;                // PushVar, ElementVar and the forms with a variable
-    int32_t var2 = -1;               // the VarVar forms: the right operand
-    double constant = 0.0;           // PushConst, ElementVarAdd and the Const forms
+    int32_t var = -1;       // PushVar, ElementVar and the forms with a variable
+    int32_t var2 = -1;      // the VarVar forms: the right operand; the Whole forms: the divisor
+    double constant = 0.0;  // PushConst, ElementVarAdd and the Const forms
     const ExprNode* node = nullptr;  // Element steps: the element node (its array cache)
+    // The runner's code for `op`, filled in on the code's first run: each step
+    // jumps straight to the next one's handler.
+    mutable const void* handler = nullptr;
 };
 
 struct NumericCode {
@@ -59,6 +68,8 @@ struct NumericCode {
     // The code is one ElementVar or ElementVarAdd step: quick_number reads the
     // element itself, without the runner's set-up.
     bool lone_element = false;
+    // Every step's handler is filled in.
+    mutable bool threaded = false;
 };
 
 // Runs compiled code; false when the general path must run.

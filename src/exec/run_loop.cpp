@@ -154,24 +154,35 @@ void run_statement_list(Interpreter& interp) {
     // Without a trace an END IF is passed over at once.
     const int32_t Statement::*const fallthrough =
         interp.tracing() ? &Statement::fallthrough : &Statement::fallthrough_untraced;
+    // The counter is kept in `here` as well as in interp.pc, and the usual
+    // next statement (the one after) is taken by a predicted branch, so that
+    // finding the next statement does not wait for loads from the last one.
+    auto here = static_cast<uint32_t>(interp.pc);
     for (;;) {
         // The unsigned comparison also ends the list on a negative counter. A
         // stop, END or SYSTEM puts the counter past the end.
-        const auto here = static_cast<uint32_t>(interp.pc);
         if (here >= count) return;
         // Ctrl+C and friends are noticed between statements, never inside one;
         // a wait they cut short is followed by no further statement.
         if (interrupt::pending_signal() != 0 && end_run_if_interrupted(interp)) return;
         if (--interp.hook_countdown == 0 && !between_statements(interp)) return;
         const Statement& s = *statements[here];
-        if (dispatch(interp, s)) continue;
-        // The usual case: the statement left the counter alone.
-        if (static_cast<uint32_t>(interp.pc) == here) {
-            interp.pc = s.*fallthrough;
+        if (dispatch(interp, s)) {
+            here = static_cast<uint32_t>(interp.pc);
             continue;
         }
-        // The statement moved the counter itself.
-        interp.pc = fall_onto(program, interp.pc + 1);
+        if (static_cast<uint32_t>(interp.pc) == here) [[likely]] {
+            // The statement left the counter alone: it falls through.
+            const auto next = static_cast<uint32_t>(s.*fallthrough);
+            if (next == here + 1) [[likely]]
+                ++here;
+            else
+                here = next;
+        } else {
+            // The statement moved the counter itself.
+            here = static_cast<uint32_t>(fall_onto(program, interp.pc + 1));
+        }
+        interp.pc = static_cast<int32_t>(here);
     }
 }
 
