@@ -459,17 +459,9 @@ void close_abandoned_inner_fors(ControlStacks& st, int32_t var_id) {
     return true;
 }
 
-namespace {
-
-// A FOR loop ends at its NEXT: its entries go.
-[[gnu::noinline]] bool end_for(ControlStacks& st) {
-    st.fors.pop();
-    pop_loop_if_any(st);
-    return false;
-}
-
-// Every NEXT but a counting loop on a whole plain-number counter.
-[[gnu::noinline]] bool next_in_general(Interpreter& interp, const NextStmt& s) {
+// The run loop takes a counting loop going round on a whole plain-number
+// counter itself (run_loop.cpp); this is every other NEXT.
+bool execute_next(Interpreter& interp, const NextStmt& s) {
     ControlStacks& st = interp.stacks;
     if (for_depth(st) <= 0) return fail(interp, "NEXT without FOR");
     if (st.fors.top().var_id != s.variable.var_id)
@@ -490,26 +482,9 @@ namespace {
         interp.pc = e.bodyStart;
         return true;
     }
-    return end_for(st);
-}
-
-}  // namespace
-
-bool execute_next(Interpreter& interp, const NextStmt& s) {
-    ControlStacks& st = interp.stacks;
-    if (for_depth(st) > 0) {
-        ForEntry& e = st.fors.top();
-        double sum = 0.0;
-        // The loop test uses the sum itself, which a whole sum is stored as.
-        if (e.var_id == s.variable.var_id && !e.isForIn &&
-            interp.variables.count_on(e.var_id, e.step, sum)) {
-            st.selects.cut_to(e.selectTop);
-            if (e.step > 0 ? sum > e.limit : sum < e.limit) return end_for(st);
-            interp.pc = e.bodyStart;
-            return true;
-        }
-    }
-    return next_in_general(interp, s);
+    st.fors.pop();
+    pop_loop_if_any(st);
+    return false;
 }
 
 // ---- WHILE / WEND, DO / LOOP ----

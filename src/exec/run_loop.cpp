@@ -4,12 +4,70 @@
 #include <cstdint>
 
 #include "driver/interpreter.h"
+#include "eval/numeric_code.h"
 #include "exec/interruption.h"
 #include "platform/interrupt.h"
 
 namespace mirvel {
 
 namespace {
+
+// The commonest statements' quickest paths, inlined into the loop; everything
+// else goes to their handlers.
+
+// A number computed by the value's code into a numeric variable or into an
+// element of a one-dimensional numeric array.
+[[gnu::always_inline]] inline bool assign_quickly(Interpreter& interp, const AssignStmt& s) {
+    if (s.numeric_target == 1 && s.value != nullptr && interp.numeric_names_are_plain()) {
+        double x = 0.0;
+        if (s.index1 == nullptr) {
+            if (quick_number(interp, *s.value, x)) {
+                interp.variables.assign_number(s.target.var_id, x);
+                return false;
+            }
+        } else if (s.index2 == nullptr) {
+            double i = 0.0;
+            double* at = nullptr;
+            if (quick_number(interp, *s.value, x) && quick_subscript(interp, *s.index1, i) &&
+                interp.arrays.view_element(s.element_view, i, at)) {
+                *at = x;
+                return false;
+            }
+        }
+    }
+    return execute_assign(interp, s);
+}
+
+// A block IF whose condition's code exists.
+[[gnu::always_inline]] inline bool if_quickly(Interpreter& interp, const IfStmt& s) {
+    if (s.then_part == nullptr && s.then_label.empty() && s.condition != nullptr) {
+        bool known = false;
+        const bool truth = quick_truth(interp, *s.condition, known);
+        if (known) {
+            // A false condition goes to the next branch (or the END IF).
+            if (truth || s.next_branch < 0) return false;
+            interp.pc = interp.tracing() ? s.next_branch : s.next_branch_untraced;
+            return true;
+        }
+    }
+    return execute_if(interp, s);
+}
+
+// A counting NEXT going round on a whole plain-number counter.
+[[gnu::always_inline]] inline bool next_quickly(Interpreter& interp, const NextStmt& s) {
+    ControlStacks& st = interp.stacks;
+    if (st.fors.height() > st.base.fors) {
+        ForEntry& e = st.fors.top();
+        // The loop test uses the sum itself, which a whole sum is stored as.
+        if (e.var_id == s.variable.var_id && !e.isForIn &&
+            interp.variables.count_round(e.var_id, e.step, e.limit)) {
+            st.selects.cut_to(e.selectTop);
+            interp.pc = e.bodyStart;
+            return true;
+        }
+    }
+    return execute_next(interp, s);
+}
 
 // The dispatch by kind, inlined into the run loop so a statement costs one
 // indirect jump and its handler's call.
@@ -20,11 +78,11 @@ namespace {
         case StmtKind::Input:
             return execute_input(interp, stmt_cast<InputStmt>(s));
         case StmtKind::Assign:
-            return execute_assign(interp, stmt_cast<AssignStmt>(s));
+            return assign_quickly(interp, stmt_cast<AssignStmt>(s));
         case StmtKind::Goto:
             return execute_goto(interp, stmt_cast<GotoStmt>(s));
         case StmtKind::If:
-            return execute_if(interp, stmt_cast<IfStmt>(s));
+            return if_quickly(interp, stmt_cast<IfStmt>(s));
         case StmtKind::End:
             return execute_end(interp);
         case StmtKind::Gosub:
@@ -34,7 +92,7 @@ namespace {
         case StmtKind::For:
             return execute_for(interp, stmt_cast<ForStmt>(s));
         case StmtKind::Next:
-            return execute_next(interp, stmt_cast<NextStmt>(s));
+            return next_quickly(interp, stmt_cast<NextStmt>(s));
         case StmtKind::While:
             return execute_while(interp, stmt_cast<WhileStmt>(s));
         case StmtKind::Wend:

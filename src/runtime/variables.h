@@ -72,16 +72,16 @@ public:
         }
     }
     std::string& mutable_text() { return v_.mutable_text(); }
-    // A counting loop's step: a plain number plus `step`, when the sum is a
-    // whole number below 2^53 (which is stored as it is), becomes the content
-    // and goes to `sum`. False, changing nothing, otherwise.
-    bool count_on(double step, double& sum) {
+    // A counting loop going round: a plain number plus `step`, when the sum
+    // is a whole number below 2^53 (which is stored as it is) and not past
+    // `limit`, becomes the content. False, changing nothing, otherwise.
+    bool count_round(double step, double limit) {
         if (v_.ext_ != Value::kNumberExt) return false;
         const double x = v_.num_ + step;
         if (!(std::fabs(x) < 9007199254740992.0) ||
-            static_cast<double>(static_cast<int64_t>(x)) != x)
+            static_cast<double>(static_cast<int64_t>(x)) != x || (step > 0 ? x > limit : x < limit))
             return false;
-        v_.num_ = sum = x;
+        v_.num_ = x;
         return true;
     }
 
@@ -119,9 +119,9 @@ public:
     void assign_number(int32_t id, double x) {
         cells_[static_cast<size_t>(id)].set_number(number_as_stored(x));
     }
-    // VariableCell::count_on of variable `id`.
-    bool count_on(int32_t id, double step, double& sum) {
-        return cells_[static_cast<size_t>(id)].count_on(step, sum);
+    // VariableCell::count_round of variable `id`.
+    bool count_round(int32_t id, double step, double limit) {
+        return cells_[static_cast<size_t>(id)].count_round(step, limit);
     }
     void assign_text(int32_t id, std::string_view stored);
     // The variable's stored text followed by `tail`, built in place: appending
