@@ -229,8 +229,8 @@ inline bool whole_division(double& l, double r, bool remainder) {
         const auto a = static_cast<int32_t>(l);
         const auto b = static_cast<int32_t>(r);
         if (static_cast<double>(a) == l && static_cast<double>(b) == r && b != 0) {
-            // + 0.0 writes a zero result as 0, never -0.
-            l = static_cast<double>(remainder ? a % b : a / b) + 0.0;
+            // A whole 0 converts to 0, never -0.
+            l = static_cast<double>(remainder ? a % b : a / b);
             return true;
         }
     }
@@ -245,7 +245,8 @@ inline bool whole_division_by(double& l, int32_t b, bool remainder) {
     if (std::fabs(l) < kInlineRange) {
         const auto a = static_cast<int32_t>(l);
         if (static_cast<double>(a) == l) {
-            l = static_cast<double>(remainder ? a % b : a / b) + 0.0;
+            // A whole 0 converts to 0, never -0.
+            l = static_cast<double>(remainder ? a % b : a / b);
             return true;
         }
     }

@@ -21,7 +21,7 @@ double number_as_stored_slow(double x);
 // What a number reads back as after being stored as 16-digit text. Integers
 // below 2^53 are printed exactly, so they come back unchanged; the cast test is
 // much cheaper than a library trunc on the hot assignment path.
-inline double number_as_stored(double x) {
+[[gnu::always_inline]] inline double number_as_stored(double x) {
     if (x > -9007199254740992.0 && x < 9007199254740992.0 &&
         static_cast<double>(static_cast<int64_t>(x)) == x)
         return x;
@@ -116,7 +116,7 @@ public:
         cells_[static_cast<size_t>(id)].set(std::move(v));
     }
     // assign of a plain number, without building a Value (loop counters).
-    void assign_number(int32_t id, double x) {
+    [[gnu::always_inline]] void assign_number(int32_t id, double x) {
         cells_[static_cast<size_t>(id)].set_number(number_as_stored(x));
     }
     // VariableCell::count_round of variable `id`.
