@@ -63,12 +63,12 @@ public:
     void set(Value&& v) { v_ = std::move(v); }
     void set_empty() { v_ = Value(0.0, Value::kEmptyExt); }
     // A plain number; a cell that holds no box is simply overwritten.
-    void set_number(double x) {
-        if (v_.ext_ < Value::kFirstBox) {
+    [[gnu::always_inline]] void set_number(double x) {
+        if (v_.ext_ < Value::kFirstBox) [[likely]] {
             v_.num_ = x;
             v_.ext_ = Value::kNumberExt;
         } else {
-            v_ = Value::of_number(x);
+            replace_box_by_number(x);
         }
     }
     std::string& mutable_text() { return v_.mutable_text(); }
@@ -86,6 +86,8 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void replace_box_by_number(double x) { v_ = Value::of_number(x); }
+
     Value v_ = Value(0.0, Value::kEmptyExt);
 };
 
