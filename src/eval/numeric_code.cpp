@@ -346,7 +346,7 @@ inline bool apply_Ge(double& l, double r) {
 // `below`. A push moves the old top down (the first push moves a dummy).
 bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out) {
     double below[kMaxStack];
-    int32_t height = 0;  // entries in `below`
+    double* top = below;  // past the last entry in `below`
     double acc = 0.0;
     // Threaded dispatch: every step ends with its own jump to the next one's
     // handler, which the processor predicts far better than one shared switch.
@@ -363,16 +363,15 @@ bool run_numeric_steps(Interpreter& interp, const NumericCode& code, double& out
     static_assert(std::size(kHandlers) == static_cast<size_t>(NumericOp::End) + 1);
     if (!code.threaded) [[unlikely]]
         thread_code(code, kHandlers);
-    const NumericStep* next = code.steps.data();
-#define MIRVEL_NEXT_STEP() goto*(step = next++)->handler
-    const NumericStep* step = nullptr;
-    MIRVEL_NEXT_STEP();
+    const NumericStep* step = code.steps.data();
+#define MIRVEL_NEXT_STEP() goto*(++step)->handler
+    goto * step->handler;
 op_PushConst:
-    below[height++] = acc;
+    *top++ = acc;
     acc = step->constant;
     MIRVEL_NEXT_STEP();
 op_PushVar:
-    below[height++] = acc;
+    *top++ = acc;
     if (!variable_number(interp, step->var, acc)) return false;
     MIRVEL_NEXT_STEP();
 op_Element1:
@@ -380,26 +379,26 @@ op_Element1:
     MIRVEL_NEXT_STEP();
 op_Element2 : {
     const double j = acc;
-    acc = below[--height];
+    acc = *--top;
     double found = 0.0;
     if (!element_found(interp, *step->node, acc, j, 2, found)) return false;
     acc = found;
     MIRVEL_NEXT_STEP();
 }
 op_ElementVar:
-    below[height++] = acc;
+    *top++ = acc;
     if (!variable_number(interp, step->var, acc) || !element1(interp, *step->node, acc))
         return false;
     MIRVEL_NEXT_STEP();
 op_ElementVarAdd:
-    below[height++] = acc;
+    *top++ = acc;
     if (!variable_number(interp, step->var, acc)) return false;
     acc += step->constant;
     if (!element1(interp, *step->node, acc)) return false;
     MIRVEL_NEXT_STEP();
 #define MIRVEL_NUMERIC_OPERATOR(Name)                                                              \
     op_##Name : {                                                                                  \
-        double l = below[--height];                                                                \
+        double l = *--top;                                                                         \
         if (!apply_##Name(l, acc)) return false;                                                   \
         acc = l;                                                                                   \
         MIRVEL_NEXT_STEP();                                                                        \
@@ -423,12 +422,12 @@ op_ElementVarAdd:
         acc = l;                                                                                   \
         MIRVEL_NEXT_STEP();                                                                        \
     }                                                                                              \
-    op_##Name##VarConst : below[height++] = acc;                                                   \
+    op_##Name##VarConst : * top++ = acc;                                                           \
     if (!variable_number(interp, step->var, acc) || !apply_##Name(acc, step->constant))            \
         return false;                                                                              \
     MIRVEL_NEXT_STEP();                                                                            \
     op_##Name##VarVar : {                                                                          \
-        below[height++] = acc;                                                                     \
+        *top++ = acc;                                                                              \
         double r = 0.0;                                                                            \
         if (!variable_number(interp, step->var, acc) || !variable_number(interp, step->var2, r) || \
             !apply_##Name(acc, r))                                                                 \
@@ -444,12 +443,12 @@ op_ModWhole:
     if (!whole_division_by(acc, step->var2, true)) return false;
     MIRVEL_NEXT_STEP();
 op_IntDivVarWhole:
-    below[height++] = acc;
+    *top++ = acc;
     if (!variable_number(interp, step->var, acc) || !whole_division_by(acc, step->var2, false))
         return false;
     MIRVEL_NEXT_STEP();
 op_ModVarWhole:
-    below[height++] = acc;
+    *top++ = acc;
     if (!variable_number(interp, step->var, acc) || !whole_division_by(acc, step->var2, true))
         return false;
     MIRVEL_NEXT_STEP();
