@@ -515,9 +515,12 @@ struct ShadowSlot {
 // What a call of a procedure binds, resolved on its first call: the FUNCTION's
 // result variable (first) and the parameters. `distinct` when no two of them
 // share a name in any letter case, so their saves need not look for each other.
+// `stack_level` when the body has a statement that makes or reads FOR, loop,
+// GOSUB or SELECT entries; only then does a call mark a level of its own.
 struct CallPlan {
     bool ready = false;
     bool distinct = false;
+    bool stack_level = true;
     std::vector<ShadowSlot> slots;
 };
 

@@ -72,6 +72,31 @@ public:
     }
     std::string& mutable_text() { return v_.mutable_text(); }
 
+    // What a call saves: this cell takes over `from`'s content (no copy, no
+    // count change), as never assigned when that content has no text; `from`
+    // is left holding a plain 0. This cell must hold no box.
+    void take_saved(VariableCell& from) {
+        v_.num_ = from.v_.num_;
+        v_.ext_ = from.v_.ext_;
+        from.v_.ext_ = Value::kNumberExt;
+        if (v_.ext_ == Value::kEmptyStringExt) v_.ext_ = Value::kEmptyExt;
+        if (Value::is_string_box(v_.ext_) && v_.text().empty()) set_empty();
+    }
+    // The end of a call: this cell gets `from`'s content back, moved; `from`
+    // is left holding no box.
+    void take_restored(VariableCell& from) {
+        const uint64_t old = v_.ext_;
+        v_.num_ = from.v_.num_;
+        v_.ext_ = from.v_.ext_;
+        from.v_.ext_ = Value::kNumberExt;
+        Value::release(old);
+    }
+    // A plain number into a cell known to hold no box (one just saved).
+    void set_number_unboxed(double x) {
+        v_.num_ = x;
+        v_.ext_ = Value::kNumberExt;
+    }
+
 private:
     Value v_ = Value(0.0, Value::kEmptyExt);
 };
@@ -142,6 +167,7 @@ public:
     void clear();
 
     const VariableCell& cell(int32_t id) const { return cells_[static_cast<size_t>(id)]; }
+    VariableCell& mutable_cell(int32_t id) { return cells_[static_cast<size_t>(id)]; }
     // The content of `from` goes back into the variable (moved, not copied).
     void take_cell(int32_t id, VariableCell& from) {
         cells_[static_cast<size_t>(id)] = std::move(from);
@@ -203,10 +229,7 @@ public:
         Entry* entries = entries_.data();
         for (int32_t h = height_; h > start;) {
             Entry& e = entries[--h];
-            if (e.hadText)
-                vars.take_cell(e.id, e.old);
-            else
-                vars.empty_cell(e.id);
+            vars.mutable_cell(e.id).take_restored(e.old);
         }
         height_ = start;
         start_ = enclosing;
@@ -218,12 +241,18 @@ public:
     // save of a variable whose folded id is known and that no entry of the
     // running call shares it with: no search of the call's entries.
     void save_new(const VariableTable& vars, int32_t id, int32_t folded) {
-        if (static_cast<size_t>(height_) == entries_.size()) grow();
-        Entry& e = entries_[static_cast<size_t>(height_++)];
-        e.id = id;
-        e.folded = folded;
-        e.hadText = vars.has_text(id);
-        if (e.hadText) copy_cell(vars.cell(id), e.old);
+        Entry& e = push(id, folded);
+        e.old.set_empty();
+        if (vars.has_text(id)) copy_cell(vars.cell(id), e.old);
+    }
+    // save_new, then the variable holds the plain number `x` (already as a
+    // stored number reads back). The old content moves into the save entry,
+    // so neither step copies a text or counts a reference.
+    void save_new_number(VariableTable& vars, int32_t id, int32_t folded, double x) {
+        Entry& e = push(id, folded);
+        VariableCell& cell = vars.mutable_cell(id);
+        e.old.take_saved(cell);
+        cell.set_number_unboxed(x);
     }
     // An id shared by all variables whose names differ only in letter case.
     int32_t folded_id(const VariableTable& vars, int32_t id) {
@@ -232,12 +261,22 @@ public:
     }
 
 private:
+    // Entries at and above the height hold no box in `old`, so a new save may
+    // overwrite it. A variable without text before the call is saved as never
+    // assigned, which is what it gets back.
     struct Entry {
         int32_t id = -1;
         int32_t folded = -1;  // the name's letter-case-free identity
-        bool hadText = false;
         VariableCell old;
     };
+    // The next entry, for `id`; its `old` holds no box.
+    Entry& push(int32_t id, int32_t folded) {
+        if (static_cast<size_t>(height_) == entries_.size()) grow();
+        Entry& e = entries_[static_cast<size_t>(height_++)];
+        e.id = id;
+        e.folded = folded;
+        return e;
+    }
     int32_t fold(const VariableTable& vars, int32_t id);
     [[gnu::noinline]] void grow() { entries_.resize(entries_.size() * 2 + 8); }
 
