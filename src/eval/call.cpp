@@ -187,7 +187,8 @@ namespace {
 // plain number computed on doubles or the plain-number result of a FUNCTION
 // called on plain numbers; else false with its Value. Evaluated exactly once
 // either way: the attempts on doubles have no effects before the call runs.
-bool number_or_value(Interpreter& interp, const ExprNode* node, double& number, Value& value) {
+[[gnu::always_inline]] inline bool number_or_value(Interpreter& interp, const ExprNode* node,
+                                                   double& number, Value& value) {
     if (node != nullptr && node->kind == ExprKind::Call && node->builtin < 0 &&
         node->args.size() <= kNumberArgs) {
         if (interp.stack_low()) {

@@ -163,6 +163,9 @@ bool uses_control_stacks(const Statement* s) {
     }
     plan.stack_level = std::any_of(proc.body.statements.begin(), proc.body.statements.end(),
                                    [](const StmtPtr& st) { return uses_control_stacks(st.get()); });
+    plan.numbers_only = proc.isFunction && plan.distinct && !plan.stack_level &&
+                        std::none_of(plan.slots.begin(), plan.slots.end(),
+                                     [](const ShadowSlot& slot) { return slot.isString; });
     plan.ready = true;
 }
 
@@ -315,8 +318,12 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     return result;
 }
 
-bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
-                          double& number, Value& other) {
+namespace {
+
+// call_function_number's general form: any procedure, any plan.
+[[gnu::noinline]] bool call_function_number_in_general(Interpreter& interp, int32_t index,
+                                                       std::span<const double> args, double& number,
+                                                       Value& other) {
     number = 0.0;
     bool plain = true;
     run_procedure(
@@ -330,6 +337,59 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
             plain = false;
             other = interp.variables.read(slot.id, slot.isString);
         });
+    return plain;
+}
+
+}  // namespace
+
+// What run_procedure does with bind_numbers, for a FUNCTION whose plan is
+// numbers_only and that gets every parameter: the result variable and the
+// parameters are saved and set in one pass and the control stacks are left
+// alone, as the plan allows.
+bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
+                          double& number, Value& other) {
+    const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
+    const CallPlan& plan = proc.plan;
+    const size_t count = args.size();
+    if (!plan.numbers_only || count + 1 != plan.slots.size() ||
+        interp.call_depth >= kMaxCallDepth || interp.stack_low())
+        return call_function_number_in_general(interp, index, args, number, other);
+    const int32_t level = interp.call_depth++;
+    CallFrame& frame = interp.frames.at(level);
+    frame.exitRequested = false;
+    frame.proc = index;
+
+    ScopeSaves& saves = interp.scope_saves;
+    VariableTable& vars = interp.variables;
+    const int32_t enclosing_saves = saves.begin_call();
+    saves.make_room(static_cast<int32_t>(count) + 1);
+    const ShadowSlot* slot = plan.slots.data();
+    saves.save_new_number_in_room(vars, slot->id, slot->folded, 0.0);
+    for (size_t i = 0; i < count; ++i) {
+        ++slot;
+        saves.save_new_number_in_room(vars, slot->id, slot->folded, number_as_stored(args[i]));
+    }
+
+    const Program* caller_program = interp.current_program;
+    const NameTable* caller_labels = interp.current_labels;
+    const int32_t caller_pc = interp.pc;
+    interp.current_program = &proc.body;
+    interp.current_labels = &proc.labels;
+    interp.pc = 0;
+    run_statement_list(interp);
+    interp.current_program = caller_program;
+
+    const ShadowSlot& result = plan.slots.front();
+    const VariableCell& cell = vars.cell(result.id);
+    const bool plain = cell.is_plain_number();
+    number = plain ? cell.number() : 0.0;
+    if (!plain) other = vars.read(result.id, false);
+    saves.end_call(vars, enclosing_saves);
+    interp.current_labels = caller_labels;
+    interp.pc = caller_pc;
+    --interp.call_depth;
+    // SYSTEM inside the call ends every level on the way out.
+    if (interp.exit_requested()) interp.stop();
     return plain;
 }
 

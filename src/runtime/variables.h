@@ -4,6 +4,7 @@
 // decoded, but every read gives exactly what reading its stored text back would.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,8 +80,10 @@ public:
         v_.num_ = from.v_.num_;
         v_.ext_ = from.v_.ext_;
         from.v_.ext_ = Value::kNumberExt;
-        if (v_.ext_ == Value::kEmptyStringExt) v_.ext_ = Value::kEmptyExt;
-        if (Value::is_string_box(v_.ext_) && v_.text().empty()) set_empty();
+        // Numbers, booleans and never assigned cells, the usual content, are
+        // kept as they are.
+        if (v_.ext_ > Value::kEmptyExt) [[unlikely]]
+            empty_without_text();
     }
     // The end of a call: this cell gets `from`'s content back, moved; `from`
     // is left holding no box.
@@ -98,6 +101,15 @@ public:
     }
 
 private:
+    // A saved text that is empty becomes never assigned.
+    [[gnu::noinline]] void empty_without_text() {
+        if (v_.ext_ == Value::kEmptyStringExt) {
+            v_.ext_ = Value::kEmptyExt;
+        } else if (Value::is_string_box(v_.ext_) && v_.text().empty()) {
+            set_empty();
+        }
+    }
+
     Value v_ = Value(0.0, Value::kEmptyExt);
 };
 
@@ -200,11 +212,10 @@ class CallFrames {
 public:
     static constexpr int32_t kLevels = 256;  // call depth 255 plus the main level
 
-    CallFrames() : frames_(kLevels) {}
     CallFrame& at(int32_t level) { return frames_[static_cast<size_t>(level)]; }
 
 private:
-    std::vector<CallFrame> frames_;
+    std::array<CallFrame, kLevels> frames_{};
 };
 
 // What the active calls' parameters, LOCALs and FUNCTION results shadow, kept
@@ -249,7 +260,17 @@ public:
     // stored number reads back). The old content moves into the save entry,
     // so neither step copies a text or counts a reference.
     void save_new_number(VariableTable& vars, int32_t id, int32_t folded, double x) {
-        Entry& e = push(id, folded);
+        make_room(1);
+        save_new_number_in_room(vars, id, folded, x);
+    }
+    // Room for `n` more entries: that many save_new_number_in_room calls may follow.
+    void make_room(int32_t n) {
+        if (height_ + n > room_) grow_by(n);
+    }
+    void save_new_number_in_room(VariableTable& vars, int32_t id, int32_t folded, double x) {
+        Entry& e = entries_[static_cast<size_t>(height_++)];
+        e.id = id;
+        e.folded = folded;
         VariableCell& cell = vars.mutable_cell(id);
         e.old.take_saved(cell);
         cell.set_number_unboxed(x);
@@ -271,16 +292,20 @@ private:
     };
     // The next entry, for `id`; its `old` holds no box.
     Entry& push(int32_t id, int32_t folded) {
-        if (static_cast<size_t>(height_) == entries_.size()) grow();
+        if (height_ == room_) grow_by(1);
         Entry& e = entries_[static_cast<size_t>(height_++)];
         e.id = id;
         e.folded = folded;
         return e;
     }
     int32_t fold(const VariableTable& vars, int32_t id);
-    [[gnu::noinline]] void grow() { entries_.resize(entries_.size() * 2 + 8); }
+    [[gnu::noinline]] void grow_by(int32_t n) {
+        entries_.resize(entries_.size() * 2 + 8 + static_cast<size_t>(n));
+        room_ = static_cast<int32_t>(entries_.size());
+    }
 
     std::vector<Entry> entries_;
+    int32_t room_ = 0;  // entries_.size()
     int32_t height_ = 0;
     int32_t start_ = 0;            // the height when the running call began
     std::vector<int32_t> folded_;  // variable id -> folded id, -1 until first needed
