@@ -166,6 +166,7 @@ bool uses_control_stacks(const Statement* s) {
     plan.numbers_only = proc.isFunction && plan.distinct && !plan.stack_level &&
                         std::none_of(plan.slots.begin(), plan.slots.end(),
                                      [](const ShadowSlot& slot) { return slot.isString; });
+    plan.number_arity = plan.numbers_only ? static_cast<int32_t>(proc.params.size()) : -1;
     plan.ready = true;
 }
 
@@ -351,8 +352,8 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
     const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
     const CallPlan& plan = proc.plan;
     const size_t count = args.size();
-    if (!plan.numbers_only || count + 1 != plan.slots.size() ||
-        interp.call_depth >= kMaxCallDepth || interp.stack_low())
+    if (static_cast<int64_t>(count) != plan.number_arity || interp.call_depth >= kMaxCallDepth ||
+        interp.stack_low())
         return call_function_number_in_general(interp, index, args, number, other);
     const int32_t level = interp.call_depth++;
     CallFrame& frame = interp.frames.at(level);

@@ -525,6 +525,7 @@ struct CallPlan {
     bool distinct = false;
     bool stack_level = true;
     bool numbers_only = false;
+    int32_t number_arity = -1;  // the parameter count when numbers_only, else -1
     std::vector<ShadowSlot> slots;
 };
 
