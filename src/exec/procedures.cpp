@@ -163,7 +163,7 @@ bool uses_control_stacks(const Statement* s) {
     }
     plan.stack_level = std::any_of(proc.body.statements.begin(), proc.body.statements.end(),
                                    [](const StmtPtr& st) { return uses_control_stacks(st.get()); });
-    plan.numbers_only = proc.isFunction && plan.distinct && !plan.stack_level &&
+    plan.numbers_only = plan.distinct && !plan.stack_level &&
                         std::none_of(plan.slots.begin(), plan.slots.end(),
                                      [](const ShadowSlot& slot) { return slot.isString; });
     plan.number_arity = plan.numbers_only ? static_cast<int32_t>(proc.params.size()) : -1;
@@ -343,18 +343,17 @@ namespace {
 
 }  // namespace
 
-// What run_procedure does with bind_numbers, for a FUNCTION whose plan is
-// numbers_only and that gets every parameter: the result variable and the
-// parameters are saved and set in one pass and the control stacks are left
-// alone, as the plan allows.
-bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
-                          double& number, Value& other) {
-    const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
+namespace {
+
+// What run_procedure does with bind_numbers, for a procedure whose plan is
+// numbers_only and that gets every parameter: a FUNCTION's result variable and
+// the parameters are saved and set in one pass and the control stacks are left
+// alone, as the plan allows. The caller has made the checks run_procedure makes.
+template <bool IsFunction>
+bool run_numbers_only(Interpreter& interp, int32_t index, const ProcDef& proc,
+                      std::span<const double> args, double& number, Value& other) {
     const CallPlan& plan = proc.plan;
     const size_t count = args.size();
-    if (static_cast<int64_t>(count) != plan.number_arity || interp.call_depth >= kMaxCallDepth ||
-        interp.stack_low())
-        return call_function_number_in_general(interp, index, args, number, other);
     const int32_t level = interp.call_depth++;
     CallFrame& frame = interp.frames.at(level);
     frame.exitRequested = false;
@@ -365,11 +364,12 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
     const int32_t enclosing_saves = saves.begin_call();
     saves.make_room(static_cast<int32_t>(count) + 1);
     const ShadowSlot* slot = plan.slots.data();
-    saves.save_new_number_in_room(vars, slot->id, slot->folded, 0.0);
-    for (size_t i = 0; i < count; ++i) {
+    if constexpr (IsFunction) {
+        saves.save_new_number_in_room(vars, slot->id, slot->folded, 0.0);
         ++slot;
-        saves.save_new_number_in_room(vars, slot->id, slot->folded, number_as_stored(args[i]));
     }
+    for (size_t i = 0; i < count; ++i, ++slot)
+        saves.save_new_number_in_room(vars, slot->id, slot->folded, number_as_stored(args[i]));
 
     const Program* caller_program = interp.current_program;
     const NameTable* caller_labels = interp.current_labels;
@@ -380,11 +380,17 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
     run_statement_list(interp);
     interp.current_program = caller_program;
 
-    const ShadowSlot& result = plan.slots.front();
-    const VariableCell& cell = vars.cell(result.id);
-    const bool plain = cell.is_plain_number();
-    number = plain ? cell.number() : 0.0;
-    if (!plain) other = vars.read(result.id, false);
+    bool plain = true;
+    number = 0.0;
+    if constexpr (IsFunction) {
+        const ShadowSlot& result = plan.slots.front();
+        const VariableCell& cell = vars.cell(result.id);
+        plain = cell.is_plain_number();
+        if (plain)
+            number = cell.number();
+        else
+            other = vars.read(result.id, false);
+    }
     saves.end_call(vars, enclosing_saves);
     interp.current_labels = caller_labels;
     interp.pc = caller_pc;
@@ -392,6 +398,25 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
     // SYSTEM inside the call ends every level on the way out.
     if (interp.exit_requested()) interp.stop();
     return plain;
+}
+
+// The same for a SUB, kept out of the FUNCTION path's frame.
+[[gnu::noinline]] bool run_sub_numbers_only(Interpreter& interp, int32_t index, const ProcDef& proc,
+                                            std::span<const double> args, double& number,
+                                            Value& other) {
+    return run_numbers_only<false>(interp, index, proc, args, number, other);
+}
+
+}  // namespace
+
+bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
+                          double& number, Value& other) {
+    const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
+    if (static_cast<int64_t>(args.size()) != proc.plan.number_arity ||
+        interp.call_depth >= kMaxCallDepth || interp.stack_low())
+        return call_function_number_in_general(interp, index, args, number, other);
+    if (proc.isFunction) return run_numbers_only<true>(interp, index, proc, args, number, other);
+    return run_sub_numbers_only(interp, index, proc, args, number, other);
 }
 
 Value call_procedure_numbers(Interpreter& interp, int32_t index, std::span<const double> args) {
