@@ -244,12 +244,11 @@ namespace {
     return combine_values(interp, node.op, std::move(left), std::move(right), other);
 }
 
-}  // namespace
-
 // Each operand is evaluated once, left first; Values are made only for an
 // operand that is no plain number.
-bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
-                                  Value& other) {
+[[gnu::always_inline]] inline bool arithmetic_calls_number(Interpreter& interp,
+                                                           const ExprNode& node, double& number,
+                                                           Value& other) {
     double l = 0.0;
     double r = 0.0;
     if (!number_or_value(interp, node.left.get(), l, other))
@@ -285,6 +284,21 @@ bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, dou
             break;
     }
     return combine_values(interp, node.op, Value::of_number(l), Value::of_number(r), other);
+}
+
+}  // namespace
+
+bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
+                                  Value& other) {
+    return arithmetic_calls_number(interp, node, number, other);
+}
+
+bool assign_arithmetic_with_calls(Interpreter& interp, const ExprNode& node, int32_t var_id,
+                                  Value& other) {
+    double number = 0.0;
+    if (!arithmetic_calls_number(interp, node, number, other)) return false;
+    interp.variables.assign_number(var_id, number);
+    return true;
 }
 
 Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) {
