@@ -67,14 +67,35 @@ int32_t function_of(const Interpreter& interp, const ExprNode& node) {
 // declines the general path evaluates them all again, in order, as usual.
 constexpr size_t kNumberArgs = 4;  // more arguments take the general path
 
-bool number_arguments(Interpreter& interp, const ExprNode& node,
-                      std::array<double, kNumberArgs>& numbers) {
+// quick_number for an argument: the code of `v - c` or `v + c` (one step and
+// the end), the usual argument of a recursive call, is run here without the
+// runner's set-up.
+inline bool quick_argument(Interpreter& interp, const ExprNode& node, double& out) {
+    const NumericCode* code = node.numeric_code.get();
+    if (code != nullptr && code->steps.size() == 2) {
+        const NumericStep& step = code->steps.front();
+        if (step.op == NumericOp::AddVarConst || step.op == NumericOp::SubVarConst) {
+            double v = 0.0;
+            if (!interp.variables.cell(step.var).arithmetic_number(v)) return false;
+            out = step.op == NumericOp::AddVarConst ? v + step.constant : v - step.constant;
+            return true;
+        }
+    }
+    return quick_number(interp, node, out);
+}
+
+// The node's `count` arguments (at most kNumberArgs) as plain numbers.
+[[gnu::always_inline]] inline bool number_arguments(Interpreter& interp, const ExprNode& node,
+                                                    size_t count,
+                                                    std::array<double, kNumberArgs>& numbers) {
     const bool plain_names = interp.numeric_names_are_plain();
-    for (size_t i = 0; i < node.args.size(); ++i) {
-        const ExprNode* arg = node.args[i].get();
-        // Compiled code, a literal or a plain variable first; else the
-        // evaluator's own attempt on doubles (which compiles the code).
-        if (plain_names && arg != nullptr && quick_number(interp, *arg, numbers[i])) continue;
+    const ExprPtr* args = node.args.data();
+    for (size_t i = 0; i < count; ++i) {
+        const ExprNode* arg = args[i].get();
+        // Compiled code (`v - 1` without the runner's set-up), a literal or a
+        // plain variable first; else the evaluator's own attempt on doubles
+        // (which compiles the code).
+        if (plain_names && arg != nullptr && quick_argument(interp, *arg, numbers[i])) continue;
         if (!evaluate_plain_number(interp, arg, numbers[i])) return false;
     }
     return true;
@@ -169,7 +190,8 @@ namespace {
 // plain number computed on doubles or the plain-number result of a FUNCTION
 // called on plain numbers; else false with its Value. Evaluated exactly once
 // either way: the attempts on doubles have no effects before the call runs.
-bool number_or_value(Interpreter& interp, const ExprNode* node, double& number, Value& value) {
+[[gnu::always_inline]] inline bool number_or_value(Interpreter& interp, const ExprNode* node,
+                                                   double& number, Value& value) {
     if (node != nullptr && node->kind == ExprKind::Call && node->builtin < 0 &&
         node->args.size() <= kNumberArgs) {
         if (interp.stack_low()) {
@@ -178,11 +200,11 @@ bool number_or_value(Interpreter& interp, const ExprNode* node, double& number, 
             return false;
         }
         const int32_t proc = function_of(interp, *node);
+        const size_t count = node->args.size();
         std::array<double, kNumberArgs> numbers{};
-        if (proc >= 0 && number_arguments(interp, *node, numbers))
-            return call_function_number(interp, proc,
-                                        std::span<const double>(numbers.data(), node->args.size()),
-                                        number, value);
+        if (proc >= 0 && number_arguments(interp, *node, count, numbers))
+            return call_function_number(
+                interp, proc, std::span<const double>(numbers.data(), count), number, value);
     }
     if (evaluate_plain_number(interp, node, number)) return true;
     value = evaluate(interp, node);
@@ -196,55 +218,87 @@ bool is_arithmetic_with_calls(const Interpreter& interp, const ExprNode& node) {
            has_function_operand(interp, node);
 }
 
-bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
-                                  Value& other) {
-    double l = 0.0;
-    double r = 0.0;
-    Value left;
-    Value right;
-    const bool left_plain = number_or_value(interp, node.left.get(), l, left);
-    const bool right_plain = number_or_value(interp, node.right.get(), r, right);
-    if (left_plain && right_plain) {
-        // The general operator's formulas for two plain numbers.
-        switch (node.op) {
-            case OpKind::Add:
-                number = l + r;
-                return true;
-            case OpKind::Sub:
-                number = l - r;
-                return true;
-            case OpKind::Mul:
-                number = l * r;
-                return true;
-            case OpKind::Or:
-            case OpKind::Xor:
-            case OpKind::And:
-            case OpKind::Not:
-            case OpKind::Eq:
-            case OpKind::Ne:
-            case OpKind::Lt:
-            case OpKind::Gt:
-            case OpKind::Le:
-            case OpKind::Ge:
-            case OpKind::Concat:
-            case OpKind::Div:
-            case OpKind::Pow:
-            case OpKind::IntDiv:
-            case OpKind::Mod:
-                break;
-        }
-    }
-    if (left_plain) left = Value::of_number(l);
-    if (right_plain) right = Value::of_number(r);
+namespace {
+
+// The operator applied to its operands as Values, as the general path applies
+// it. Always false (the result is in `other`).
+[[gnu::noinline]] bool combine_values(Interpreter& interp, OpKind op, Value left, Value right,
+                                      Value& other) {
     // Two texts joined by + reuse the left one's buffer, as the general path does.
-    if (node.op == OpKind::Add && left.is_string() && right.is_string() &&
+    if (op == OpKind::Add && left.is_string() && right.is_string() &&
         left.text().size() + right.text().size() <= interp.text_limit()) {
         left.mutable_text() += right.text();
         other = std::move(left);
         return false;
     }
-    other = apply_operator(interp, node.op, left, right);
+    other = apply_operator(interp, op, left, right);
     return false;
+}
+
+// The right operand and the operator, once the left operand is no plain number.
+[[gnu::noinline]] bool finish_after_left_value(Interpreter& interp, const ExprNode& node,
+                                               Value left, Value& other) {
+    double r = 0.0;
+    Value right;
+    if (number_or_value(interp, node.right.get(), r, right)) right = Value::of_number(r);
+    return combine_values(interp, node.op, std::move(left), std::move(right), other);
+}
+
+// Each operand is evaluated once, left first; Values are made only for an
+// operand that is no plain number.
+[[gnu::always_inline]] inline bool arithmetic_calls_number(Interpreter& interp,
+                                                           const ExprNode& node, double& number,
+                                                           Value& other) {
+    double l = 0.0;
+    double r = 0.0;
+    if (!number_or_value(interp, node.left.get(), l, other))
+        return finish_after_left_value(interp, node, std::move(other), other);
+    if (!number_or_value(interp, node.right.get(), r, other))
+        return combine_values(interp, node.op, Value::of_number(l), std::move(other), other);
+    // The general operator's formulas for two plain numbers.
+    switch (node.op) {
+        case OpKind::Add:
+            number = l + r;
+            return true;
+        case OpKind::Sub:
+            number = l - r;
+            return true;
+        case OpKind::Mul:
+            number = l * r;
+            return true;
+        case OpKind::Or:
+        case OpKind::Xor:
+        case OpKind::And:
+        case OpKind::Not:
+        case OpKind::Eq:
+        case OpKind::Ne:
+        case OpKind::Lt:
+        case OpKind::Gt:
+        case OpKind::Le:
+        case OpKind::Ge:
+        case OpKind::Concat:
+        case OpKind::Div:
+        case OpKind::Pow:
+        case OpKind::IntDiv:
+        case OpKind::Mod:
+            break;
+    }
+    return combine_values(interp, node.op, Value::of_number(l), Value::of_number(r), other);
+}
+
+}  // namespace
+
+bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
+                                  Value& other) {
+    return arithmetic_calls_number(interp, node, number, other);
+}
+
+bool assign_arithmetic_with_calls(Interpreter& interp, const ExprNode& node, int32_t var_id,
+                                  Value& other) {
+    double number = 0.0;
+    if (!arithmetic_calls_number(interp, node, number, other)) return false;
+    interp.variables.assign_number(var_id, number);
+    return true;
 }
 
 Value evaluate_arithmetic_with_calls(Interpreter& interp, const ExprNode& node) {
@@ -333,7 +387,7 @@ Value evaluate_call(Interpreter& interp, const ExprNode& node) {
     if (node.builtin < 0 && node.args.size() <= kNumberArgs) {
         const int32_t proc = function_of(interp, node);
         std::array<double, kNumberArgs> numbers{};
-        if (proc >= 0 && number_arguments(interp, node, numbers))
+        if (proc >= 0 && number_arguments(interp, node, node.args.size(), numbers))
             return call_procedure_numbers(
                 interp, proc, std::span<const double>(numbers.data(), node.args.size()));
     }

@@ -71,5 +71,10 @@ bool is_arithmetic_with_calls(const Interpreter& interp, const ExprNode& node);
 // of two plain numbers), else false with the result in `other`.
 bool arithmetic_with_calls_number(Interpreter& interp, const ExprNode& node, double& number,
                                   Value& other);
+// The same for an assignment to the numeric variable `var_id`: true when a
+// plain-number result has been stored with assign_number, else false with the
+// result in `other` for the general store.
+bool assign_arithmetic_with_calls(Interpreter& interp, const ExprNode& node, int32_t var_id,
+                                  Value& other);
 
 }  // namespace mirvel

@@ -509,12 +509,9 @@ bool assign_with_calls_applies(const Interpreter& interp) {
 // straight into the variable, without a Value; any other result is stored as
 // the general path stores it.
 [[gnu::noinline]] bool assign_with_calls(Interpreter& interp, const AssignStmt& s) {
-    double x = 0.0;
     Value other;
-    if (arithmetic_with_calls_number(interp, *s.value, x, other)) {
-        interp.variables.assign_number(s.target.var_id, x);
+    if (assign_arithmetic_with_calls(interp, *s.value, s.target.var_id, other))
         return stopped(interp);
-    }
     return store_scalar(interp, s.target, trim_name(s.target.name), std::move(other));
 }
 

@@ -68,6 +68,81 @@ void pass_structure(Interpreter& interp, const Param& param, const std::string& 
     }
 }
 
+// Whether running `s` makes or reads entries of the FOR, loop, GOSUB or SELECT
+// stacks (RETURN inside a procedure leaves it and reads none).
+bool uses_control_stacks(const Statement* s) {
+    if (s == nullptr) return false;
+    switch (s->kind) {
+        case StmtKind::Gosub:
+        case StmtKind::For:
+        case StmtKind::Next:
+        case StmtKind::While:
+        case StmtKind::Wend:
+        case StmtKind::ForIn:
+        case StmtKind::Break:
+        case StmtKind::Continue:
+        case StmtKind::Do:
+        case StmtKind::Loop:
+        case StmtKind::SelectCase:
+        case StmtKind::Case:
+        case StmtKind::EndSelect:
+            return true;
+        case StmtKind::StatementGroup:
+            for (const StmtPtr& inner : stmt_cast<StatementGroupStmt>(*s).statements) {
+                if (uses_control_stacks(inner.get())) return true;
+            }
+            return false;
+        case StmtKind::If: {
+            const IfStmt& i = stmt_cast<IfStmt>(*s);
+            return uses_control_stacks(i.then_part.get()) || uses_control_stacks(i.else_part.get());
+        }
+        case StmtKind::Print:
+        case StmtKind::Input:
+        case StmtKind::Assign:
+        case StmtKind::Goto:
+        case StmtKind::End:
+        case StmtKind::Return:
+        case StmtKind::ElseIf:
+        case StmtKind::Else:
+        case StmtKind::EndIf:
+        case StmtKind::Inverse:
+        case StmtKind::Normal:
+        case StmtKind::Sleep:
+        case StmtKind::Dim:
+        case StmtKind::Erase:
+        case StmtKind::Swap:
+        case StmtKind::Alert:
+        case StmtKind::Redim:
+        case StmtKind::ArrayOp:
+        case StmtKind::IncDec:
+        case StmtKind::Split:
+        case StmtKind::Stop:
+        case StmtKind::System:
+        case StmtKind::Locate:
+        case StmtKind::Color:
+        case StmtKind::Beep:
+        case StmtKind::Sound:
+        case StmtKind::PlaySound:
+        case StmtKind::MatPrint:
+        case StmtKind::DictOp:
+        case StmtKind::Open:
+        case StmtKind::Close:
+        case StmtKind::FileOp:
+        case StmtKind::SubstrAssign:
+        case StmtKind::Read:
+        case StmtKind::Restore:
+        case StmtKind::Nop:
+        case StmtKind::DimAs:
+        case StmtKind::Call:
+        case StmtKind::Local:
+        case StmtKind::ExitProc:
+        case StmtKind::Clear:
+        case StmtKind::Cls:
+            return false;
+    }
+    return true;
+}
+
 // The variables a call of `proc` shadows, resolved once: ids, folded ids and
 // whether any two share a name in some letter case.
 [[gnu::noinline]] void make_plan(Interpreter& interp, const ProcDef& proc) {
@@ -86,6 +161,12 @@ void pass_structure(Interpreter& interp, const Param& param, const std::string& 
             if (plan.slots[i].folded == plan.slots[j].folded) plan.distinct = false;
         }
     }
+    plan.stack_level = std::any_of(proc.body.statements.begin(), proc.body.statements.end(),
+                                   [](const StmtPtr& st) { return uses_control_stacks(st.get()); });
+    plan.numbers_only = plan.distinct && !plan.stack_level &&
+                        std::none_of(plan.slots.begin(), plan.slots.end(),
+                                     [](const ShadowSlot& slot) { return slot.isString; });
+    plan.number_arity = plan.numbers_only ? static_cast<int32_t>(proc.params.size()) : -1;
     plan.ready = true;
 }
 
@@ -145,25 +226,22 @@ void bind_numbers(Interpreter& interp, const ProcDef& proc, std::span<const doub
         });
         return;
     }
-    // The common case, unrolled: every slot is saved without a search.
+    // The common case, unrolled: every slot is saved without a search, and
+    // its old content moves into the save list.
     const ShadowSlot* slot = plan.slots.data();
     const ShadowSlot* const end = slot + plan.slots.size();
     if (proc.isFunction) {
-        saves.save_new(vars, slot->id, slot->folded);
-        if (slot->isString)
-            vars.assign_text(slot->id, {});
-        else
-            vars.assign_number(slot->id, 0.0);
+        saves.save_new_number(vars, slot->id, slot->folded, 0.0);
+        if (slot->isString) vars.assign_text(slot->id, {});
         ++slot;
     }
     for (size_t i = 0; slot != end; ++slot, ++i) {
-        saves.save_new(vars, slot->id, slot->folded);
-        if (i < args.size())
-            vars.assign_number(slot->id, args[i]);
-        else if (slot->isString)
-            vars.assign_text(slot->id, {});
-        else
-            vars.assign_number(slot->id, 0.0);
+        if (i < args.size()) {
+            saves.save_new_number(vars, slot->id, slot->folded, number_as_stored(args[i]));
+        } else {
+            saves.save_new_number(vars, slot->id, slot->folded, 0.0);
+            if (slot->isString) vars.assign_text(slot->id, {});
+        }
     }
 }
 
@@ -204,25 +282,27 @@ bool run_procedure(Interpreter& interp, int32_t index, const Bind& bind, const T
     const Program* caller_program = interp.current_program;
     const NameTable* caller_labels = interp.current_labels;
     const int32_t caller_pc = interp.pc;
-    ControlStacks& stacks = interp.stacks;
-    const StackBases caller_base = stacks.base;
-    // The body sees only the loop, GOSUB and SELECT entries it makes itself.
-    const StackBases start = stacks.heights();
-    stacks.base = start;
-
     interp.current_program = &proc.body;
     interp.current_labels = &proc.labels;
     interp.pc = 0;
-    run_statement_list(interp);
+    if (proc.plan.stack_level) {
+        // The body sees only the loop, GOSUB and SELECT entries it makes itself.
+        ControlStacks& stacks = interp.stacks;
+        const StackBases caller_base = stacks.base;
+        const StackBases start = stacks.heights();
+        stacks.base = start;
+        run_statement_list(interp);
+        stacks.cut_to(start);
+        stacks.base = caller_base;
+    } else {
+        // A body without such statements leaves the stacks as it found them.
+        run_statement_list(interp);
+    }
     interp.current_program = caller_program;
-
     if (proc.isFunction) take(proc.plan.slots.front());
     interp.scope_saves.end_call(interp.variables, enclosing_saves);
-
     interp.current_labels = caller_labels;
     interp.pc = caller_pc;
-    stacks.cut_to(start);
-    stacks.base = caller_base;
     --interp.call_depth;
     // SYSTEM inside the call ends every level on the way out.
     if (interp.exit_requested()) interp.stop();
@@ -239,8 +319,12 @@ Value call_procedure(Interpreter& interp, int32_t index, std::span<const Value> 
     return result;
 }
 
-bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
-                          double& number, Value& other) {
+namespace {
+
+// call_function_number's general form: any procedure, any plan.
+[[gnu::noinline]] bool call_function_number_in_general(Interpreter& interp, int32_t index,
+                                                       std::span<const double> args, double& number,
+                                                       Value& other) {
     number = 0.0;
     bool plain = true;
     run_procedure(
@@ -255,6 +339,84 @@ bool call_function_number(Interpreter& interp, int32_t index, std::span<const do
             other = interp.variables.read(slot.id, slot.isString);
         });
     return plain;
+}
+
+}  // namespace
+
+namespace {
+
+// What run_procedure does with bind_numbers, for a procedure whose plan is
+// numbers_only and that gets every parameter: a FUNCTION's result variable and
+// the parameters are saved and set in one pass and the control stacks are left
+// alone, as the plan allows. The caller has made the checks run_procedure makes.
+template <bool IsFunction>
+bool run_numbers_only(Interpreter& interp, int32_t index, const ProcDef& proc,
+                      std::span<const double> args, double& number, Value& other) {
+    const CallPlan& plan = proc.plan;
+    const size_t count = args.size();
+    const int32_t level = interp.call_depth++;
+    CallFrame& frame = interp.frames.at(level);
+    frame.exitRequested = false;
+    frame.proc = index;
+
+    ScopeSaves& saves = interp.scope_saves;
+    VariableTable& vars = interp.variables;
+    const int32_t enclosing_saves = saves.begin_call();
+    saves.make_room(static_cast<int32_t>(count) + 1);
+    const ShadowSlot* slot = plan.slots.data();
+    if constexpr (IsFunction) {
+        saves.save_new_number_in_room(vars, slot->id, slot->folded, 0.0);
+        ++slot;
+    }
+    for (size_t i = 0; i < count; ++i, ++slot)
+        saves.save_new_number_in_room(vars, slot->id, slot->folded, number_as_stored(args[i]));
+
+    const Program* caller_program = interp.current_program;
+    const NameTable* caller_labels = interp.current_labels;
+    const int32_t caller_pc = interp.pc;
+    interp.current_program = &proc.body;
+    interp.current_labels = &proc.labels;
+    interp.pc = 0;
+    run_statement_list(interp);
+    interp.current_program = caller_program;
+
+    bool plain = true;
+    number = 0.0;
+    if constexpr (IsFunction) {
+        const ShadowSlot& result = plan.slots.front();
+        const VariableCell& cell = vars.cell(result.id);
+        plain = cell.is_plain_number();
+        if (plain)
+            number = cell.number();
+        else
+            other = vars.read(result.id, false);
+    }
+    saves.end_call(vars, enclosing_saves);
+    interp.current_labels = caller_labels;
+    interp.pc = caller_pc;
+    --interp.call_depth;
+    // SYSTEM inside the call ends every level on the way out.
+    if (interp.exit_requested()) interp.stop();
+    return plain;
+}
+
+// The same for a SUB, kept out of the FUNCTION path's frame.
+[[gnu::noinline]] bool run_sub_numbers_only(Interpreter& interp, int32_t index, const ProcDef& proc,
+                                            std::span<const double> args, double& number,
+                                            Value& other) {
+    return run_numbers_only<false>(interp, index, proc, args, number, other);
+}
+
+}  // namespace
+
+bool call_function_number(Interpreter& interp, int32_t index, std::span<const double> args,
+                          double& number, Value& other) {
+    const ProcDef& proc = interp.program.procs.procs[static_cast<size_t>(index)];
+    if (static_cast<int64_t>(args.size()) != proc.plan.number_arity ||
+        interp.call_depth >= kMaxCallDepth || interp.stack_low())
+        return call_function_number_in_general(interp, index, args, number, other);
+    if (proc.isFunction) return run_numbers_only<true>(interp, index, proc, args, number, other);
+    return run_sub_numbers_only(interp, index, proc, args, number, other);
 }
 
 Value call_procedure_numbers(Interpreter& interp, int32_t index, std::span<const double> args) {

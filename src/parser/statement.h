@@ -520,9 +520,17 @@ struct ShadowSlot {
 // What a call of a procedure binds, resolved on its first call: the FUNCTION's
 // result variable (first) and the parameters. `distinct` when no two of them
 // share a name in any letter case, so their saves need not look for each other.
+// `stack_level` when the body has a statement that makes or reads FOR, loop,
+// GOSUB or SELECT entries; only then does a call mark a level of its own.
+// `numbers_only` for a FUNCTION whose plan is distinct, whose body makes no
+// stack level and whose result and parameters are all numeric names: a call
+// on plain numbers then takes the shortest path.
 struct CallPlan {
     bool ready = false;
     bool distinct = false;
+    bool stack_level = true;
+    bool numbers_only = false;
+    int32_t number_arity = -1;  // the parameter count when numbers_only, else -1
     std::vector<ShadowSlot> slots;
 };
 

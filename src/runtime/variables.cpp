@@ -125,12 +125,9 @@ void ScopeSaves::save(const VariableTable& vars, int32_t id) {
     for (int32_t i = start_; i < height_; ++i) {
         if (entries_[static_cast<size_t>(i)].folded == folded) return;
     }
-    if (static_cast<size_t>(height_) == entries_.size()) entries_.emplace_back();
-    Entry& e = entries_[static_cast<size_t>(height_++)];
-    e.id = id;
-    e.folded = folded;
-    e.hadText = vars.has_text(id);
-    if (e.hadText) copy_cell(vars.cell(id), e.old);
+    Entry& e = push(id, folded);
+    e.old.set_empty();
+    if (vars.has_text(id)) copy_cell(vars.cell(id), e.old);
 }
 
 int32_t ScopeSaves::fold(const VariableTable& vars, int32_t id) {

@@ -4,6 +4,7 @@
 // decoded, but every read gives exactly what reading its stored text back would.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -85,8 +86,43 @@ public:
         return true;
     }
 
+    // What a call saves: this cell takes over `from`'s content (no copy, no
+    // count change), as never assigned when that content has no text; `from`
+    // is left holding a plain 0. This cell must hold no box.
+    void take_saved(VariableCell& from) {
+        v_.num_ = from.v_.num_;
+        v_.ext_ = from.v_.ext_;
+        from.v_.ext_ = Value::kNumberExt;
+        // Numbers, booleans and never assigned cells, the usual content, are
+        // kept as they are.
+        if (v_.ext_ > Value::kEmptyExt) [[unlikely]]
+            empty_without_text();
+    }
+    // The end of a call: this cell gets `from`'s content back, moved; `from`
+    // is left holding no box.
+    void take_restored(VariableCell& from) {
+        const uint64_t old = v_.ext_;
+        v_.num_ = from.v_.num_;
+        v_.ext_ = from.v_.ext_;
+        from.v_.ext_ = Value::kNumberExt;
+        Value::release(old);
+    }
+    // A plain number into a cell known to hold no box (one just saved).
+    void set_number_unboxed(double x) {
+        v_.num_ = x;
+        v_.ext_ = Value::kNumberExt;
+    }
+
 private:
     [[gnu::noinline]] void replace_box_by_number(double x) { v_ = Value::of_number(x); }
+    // A saved text that is empty becomes never assigned.
+    [[gnu::noinline]] void empty_without_text() {
+        if (v_.ext_ == Value::kEmptyStringExt) {
+            v_.ext_ = Value::kEmptyExt;
+        } else if (Value::is_string_box(v_.ext_) && v_.text().empty()) {
+            set_empty();
+        }
+    }
 
     Value v_ = Value(0.0, Value::kEmptyExt);
 };
@@ -161,6 +197,7 @@ public:
     void clear();
 
     const VariableCell& cell(int32_t id) const { return cells_[static_cast<size_t>(id)]; }
+    VariableCell& mutable_cell(int32_t id) { return cells_[static_cast<size_t>(id)]; }
     // The content of `from` goes back into the variable (moved, not copied).
     void take_cell(int32_t id, VariableCell& from) {
         cells_[static_cast<size_t>(id)] = std::move(from);
@@ -193,11 +230,10 @@ class CallFrames {
 public:
     static constexpr int32_t kLevels = 256;  // call depth 255 plus the main level
 
-    CallFrames() : frames_(kLevels) {}
     CallFrame& at(int32_t level) { return frames_[static_cast<size_t>(level)]; }
 
 private:
-    std::vector<CallFrame> frames_;
+    std::array<CallFrame, kLevels> frames_{};
 };
 
 // What the active calls' parameters, LOCALs and FUNCTION results shadow, kept
@@ -222,10 +258,7 @@ public:
         Entry* entries = entries_.data();
         for (int32_t h = height_; h > start;) {
             Entry& e = entries[--h];
-            if (e.hadText)
-                vars.take_cell(e.id, e.old);
-            else
-                vars.empty_cell(e.id);
+            vars.mutable_cell(e.id).take_restored(e.old);
         }
         height_ = start;
         start_ = enclosing;
@@ -237,12 +270,28 @@ public:
     // save of a variable whose folded id is known and that no entry of the
     // running call shares it with: no search of the call's entries.
     void save_new(const VariableTable& vars, int32_t id, int32_t folded) {
-        if (static_cast<size_t>(height_) == entries_.size()) grow();
+        Entry& e = push(id, folded);
+        e.old.set_empty();
+        if (vars.has_text(id)) copy_cell(vars.cell(id), e.old);
+    }
+    // save_new, then the variable holds the plain number `x` (already as a
+    // stored number reads back). The old content moves into the save entry,
+    // so neither step copies a text or counts a reference.
+    void save_new_number(VariableTable& vars, int32_t id, int32_t folded, double x) {
+        make_room(1);
+        save_new_number_in_room(vars, id, folded, x);
+    }
+    // Room for `n` more entries: that many save_new_number_in_room calls may follow.
+    void make_room(int32_t n) {
+        if (height_ + n > room_) grow_by(n);
+    }
+    void save_new_number_in_room(VariableTable& vars, int32_t id, int32_t folded, double x) {
         Entry& e = entries_[static_cast<size_t>(height_++)];
         e.id = id;
         e.folded = folded;
-        e.hadText = vars.has_text(id);
-        if (e.hadText) copy_cell(vars.cell(id), e.old);
+        VariableCell& cell = vars.mutable_cell(id);
+        e.old.take_saved(cell);
+        cell.set_number_unboxed(x);
     }
     // An id shared by all variables whose names differ only in letter case.
     int32_t folded_id(const VariableTable& vars, int32_t id) {
@@ -251,16 +300,30 @@ public:
     }
 
 private:
+    // Entries at and above the height hold no box in `old`, so a new save may
+    // overwrite it. A variable without text before the call is saved as never
+    // assigned, which is what it gets back.
     struct Entry {
         int32_t id = -1;
         int32_t folded = -1;  // the name's letter-case-free identity
-        bool hadText = false;
         VariableCell old;
     };
+    // The next entry, for `id`; its `old` holds no box.
+    Entry& push(int32_t id, int32_t folded) {
+        if (height_ == room_) grow_by(1);
+        Entry& e = entries_[static_cast<size_t>(height_++)];
+        e.id = id;
+        e.folded = folded;
+        return e;
+    }
     int32_t fold(const VariableTable& vars, int32_t id);
-    [[gnu::noinline]] void grow() { entries_.resize(entries_.size() * 2 + 8); }
+    [[gnu::noinline]] void grow_by(int32_t n) {
+        entries_.resize(entries_.size() * 2 + 8 + static_cast<size_t>(n));
+        room_ = static_cast<int32_t>(entries_.size());
+    }
 
     std::vector<Entry> entries_;
+    int32_t room_ = 0;  // entries_.size()
     int32_t height_ = 0;
     int32_t start_ = 0;            // the height when the running call began
     std::vector<int32_t> folded_;  // variable id -> folded id, -1 until first needed

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "runtime/variables.h"
 
 using namespace mirvel;
@@ -66,6 +69,54 @@ TEST(Variables, ScopeSavesRestoreInReverseOrderAndMatchNamesCaseInsensitively) {
     set_in_scope("a", Value::of_number(7));
     saves.end_call(vars, second);
     EXPECT_EQ(vars.get("a"), "1");
+}
+
+// save_new_number moves the old content into the save list instead of copying
+// it: every kind must come back intact, shared boxes keep their other owners,
+// and a content without text comes back as never assigned.
+TEST(Variables, NumberSavesMoveEveryKindOutAndBack) {
+    VariableTable vars;
+    ScopeSaves saves;
+    const Value shared = Value::of_rational(1, 3);
+    struct Case {
+        const char* name;
+        Value value;
+        const char* stored;  // after the call
+        bool empty;          // never assigned after the call
+    };
+    Case cases[] = {
+        {"t", Value::of_string("text"), "text", false},
+        {"r", shared, "RAT:1/3", false},
+        {"c", Value::of_complex(1.5, -2), "CPLX:1.5,-2", false},
+        {"b", Value::of_boolean(true), "true", false},
+        {"n", Value::of_number(0.25), "0.25", false},
+        {"e", Value::of_string(""), "", true},
+        {"boxed_empty", Value::of_string("x"), "", true},
+        {"never", Value{}, "", true},
+    };
+    std::vector<int32_t> ids;
+    for (Case& c : cases) {
+        const int32_t id = vars.intern(c.name);
+        if (std::string_view(c.name) != "never") vars.assign(id, c.value);
+        ids.push_back(id);
+    }
+    vars.assign_text(vars.intern("boxed_empty"), "");  // a text box holding no text
+    const int32_t outer = saves.begin_call();
+    saves.make_room(static_cast<int32_t>(ids.size()));
+    for (const int32_t id : ids)
+        saves.save_new_number_in_room(vars, id, saves.folded_id(vars, id), 7.0);
+    for (const int32_t id : ids) EXPECT_EQ(vars.stored(id), "7");
+    // A nested call over the same variables, saved one at a time.
+    const int32_t inner = saves.begin_call();
+    for (const int32_t id : ids) saves.save_new_number(vars, id, saves.folded_id(vars, id), 8.0);
+    saves.end_call(vars, inner);
+    for (const int32_t id : ids) EXPECT_EQ(vars.stored(id), "7");
+    saves.end_call(vars, outer);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(vars.stored(ids[i]), cases[i].stored) << cases[i].name;
+        EXPECT_EQ(vars.cell(ids[i]).is_empty(), cases[i].empty) << cases[i].name;
+    }
+    EXPECT_EQ(shared.rat_den(), 3);  // the other owner of the rational box
 }
 
 TEST(Variables, AppendAndInPlaceReadsMatchTheStoredText) {
