@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "driver/interpreter.h"
 #include "eval/evaluator.h"
@@ -66,6 +67,12 @@ enum class Form : uint8_t { Stack, Const, Var, ConstLeft, VarLeft, VarConst, Var
 NumericOp form(NumericOp op, Form f) {
     return static_cast<NumericOp>(static_cast<uint8_t>(op) + static_cast<uint8_t>(f));
 }
+
+// The comparison operators and what lone_comparison makes of them.
+constexpr std::pair<NumericOp, Relation> kRelations[] = {
+    {NumericOp::Eq, Relation::Eq}, {NumericOp::Ne, Relation::Ne}, {NumericOp::Lt, Relation::Lt},
+    {NumericOp::Gt, Relation::Gt}, {NumericOp::Le, Relation::Le}, {NumericOp::Ge, Relation::Ge},
+};
 
 bool is_variable(const ExprNode& node) {
     return node.kind == ExprKind::Name && node.constant == ConstantId::None;
@@ -179,6 +186,16 @@ public:
         code_.lone_element = !comparison && code_.steps.size() == 1 &&
                              (code_.steps[0].op == NumericOp::ElementVar ||
                               code_.steps[0].op == NumericOp::ElementVarAdd);
+        if (comparison && code_.steps.size() == 1) {
+            const NumericOp op = code_.steps[0].op;
+            for (const Form f : {Form::VarConst, Form::VarVar}) {
+                for (const auto& [base, relation] : kRelations) {
+                    if (op != form(base, f)) continue;
+                    code_.lone_comparison = true;
+                    code_.relation = relation;
+                }
+            }
+        }
         code_.steps.push_back(NumericStep{NumericOp::End, -1, -1, 0.0, nullptr});
         return new NumericCode(std::move(code_));
     }

@@ -61,6 +61,8 @@ struct NumericStep {
     mutable const void* handler = nullptr;
 };
 
+enum class Relation : uint8_t { Eq, Ne, Lt, Gt, Le, Ge };
+
 struct NumericCode {
     std::vector<NumericStep> steps;
     // A comparison's code leaves 1 or 0 for true or false, which is no number.
@@ -68,6 +70,10 @@ struct NumericCode {
     // The code is one ElementVar or ElementVarAdd step: quick_number reads the
     // element itself, without the runner's set-up.
     bool lone_element = false;
+    // A comparison whose one step compares a variable with a constant or
+    // another variable (`var2`), by `relation` (lone_comparison).
+    bool lone_comparison = false;
+    Relation relation = Relation::Eq;
     // Every step's handler is filled in.
     mutable bool threaded = false;
 };
@@ -119,7 +125,7 @@ inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out)
 // neighbouring element) is run here, without the runner's set-up.
 inline bool quick_subscript(Interpreter& interp, const ExprNode& node, double& out) {
     const NumericCode* code = node.numeric_code.get();
-    if (code != nullptr && code->steps.size() == 1) {
+    if (code != nullptr && code->steps.size() == 2) {  // the step and End
         const NumericStep& step = code->steps.front();
         if (step.op == NumericOp::AddVarConst || step.op == NumericOp::SubVarConst) {
             double v = 0.0;
@@ -131,13 +137,44 @@ inline bool quick_subscript(Interpreter& interp, const ExprNode& node, double& o
     return quick_number(interp, node, out);
 }
 
+// A comparison of a variable with a constant or another variable, the code's
+// one step, worked out without the runner; false in `known` when the runner
+// must run.
+inline bool lone_comparison(const Interpreter& interp, const NumericCode& code, bool& known) {
+    const NumericStep& step = code.steps.front();
+    double l = 0.0;
+    double r = step.constant;
+    known = interp.variables.cell(step.var).arithmetic_number(l) &&
+            (step.var2 < 0 || interp.variables.cell(step.var2).arithmetic_number(r));
+    switch (code.relation) {
+        case Relation::Eq:
+            return l == r;
+        case Relation::Ne:
+            return l != r;
+        case Relation::Lt:
+            return l < r;
+        case Relation::Gt:
+            return l > r;
+        case Relation::Le:
+            return l <= r;
+        case Relation::Ge:
+            return l >= r;
+    }
+    return false;
+}
+
 // The truth of a comparison whose code already exists; false in `known` when
 // the caller must evaluate the condition itself.
 inline bool quick_truth(Interpreter& interp, const ExprNode& node, bool& known) {
+    const NumericCode* code = node.numeric_code.get();
+    known = false;
+    if (code == nullptr || !code->comparison || !interp.numeric_names_are_plain()) return false;
+    if (code->lone_comparison) {
+        const bool truth = lone_comparison(interp, *code, known);
+        if (known) return truth;
+    }
     double result = 0.0;
-    known = node.numeric_code != nullptr && node.numeric_code->comparison &&
-            interp.numeric_names_are_plain() &&
-            run_numeric_steps(interp, *node.numeric_code, result);
+    known = run_numeric_steps(interp, *code, result);
     return result != 0.0;
 }
 
