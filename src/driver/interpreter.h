@@ -132,7 +132,8 @@ public:
     // While no TYPE instance and no string declaration exists, a name without
     // "$" can only read as a number: the numeric fast paths rely on that.
     bool numeric_names_are_plain() const {
-        return type_instances.used() == 0 && string_decls.used() == 0;
+        // One test for both counts: this is asked on every quick path.
+        return (type_instances.used() | string_decls.used()) == 0;
     }
     ArrayTable arrays;
     DictRegistry dictionaries;
