@@ -186,21 +186,31 @@ public:
         code_.lone_element = !comparison && code_.steps.size() == 1 &&
                              (code_.steps[0].op == NumericOp::ElementVar ||
                               code_.steps[0].op == NumericOp::ElementVarAdd);
-        if (comparison && code_.steps.size() == 1) {
-            const NumericOp op = code_.steps[0].op;
-            for (const Form f : {Form::VarConst, Form::VarVar}) {
-                for (const auto& [base, relation] : kRelations) {
-                    if (op != form(base, f)) continue;
-                    code_.lone_comparison = true;
-                    code_.relation = relation;
-                }
-            }
-        }
+        if (comparison) find_lone_comparison();
         code_.steps.push_back(NumericStep{NumericOp::End, -1, -1, 0.0, nullptr});
         return new NumericCode(std::move(code_));
     }
 
 private:
+    void find_lone_comparison() {
+        const std::vector<NumericStep>& steps = code_.steps;
+        const auto element = [](const NumericStep& step) {
+            return step.op == NumericOp::ElementVar || step.op == NumericOp::ElementVarAdd;
+        };
+        for (const auto& [base, relation] : kRelations) {
+            if (steps.size() == 1 && (steps[0].op == form(base, Form::VarConst) ||
+                                      steps[0].op == form(base, Form::VarVar))) {
+                code_.lone_comparison = LoneComparison::Variables;
+                code_.relation = relation;
+            }
+            if (steps.size() == 3 && element(steps[0]) && element(steps[1]) &&
+                steps[2].op == base) {
+                code_.lone_comparison = LoneComparison::Elements;
+                code_.relation = relation;
+            }
+        }
+    }
+
     // A step that leaves one more number on the stack.
     bool push(const NumericStep& step) {
         if (++depth_ > kMaxStack) return false;

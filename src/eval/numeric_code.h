@@ -62,6 +62,7 @@ struct NumericStep {
 };
 
 enum class Relation : uint8_t { Eq, Ne, Lt, Gt, Le, Ge };
+enum class LoneComparison : uint8_t { None, Variables, Elements };
 
 struct NumericCode {
     std::vector<NumericStep> steps;
@@ -70,9 +71,10 @@ struct NumericCode {
     // The code is one ElementVar or ElementVarAdd step: quick_number reads the
     // element itself, without the runner's set-up.
     bool lone_element = false;
-    // A comparison whose one step compares a variable with a constant or
-    // another variable (`var2`), by `relation` (lone_comparison).
-    bool lone_comparison = false;
+    // A comparison by `relation` of a variable with a constant or another
+    // variable (`var2`), one step, or of two elements each read by one
+    // ElementVar or ElementVarAdd step: lone_comparison works it out.
+    LoneComparison lone_comparison = LoneComparison::None;
     Relation relation = Relation::Eq;
     // Every step's handler is filled in.
     mutable bool threaded = false;
@@ -137,16 +139,9 @@ inline bool quick_subscript(Interpreter& interp, const ExprNode& node, double& o
     return quick_number(interp, node, out);
 }
 
-// A comparison of a variable with a constant or another variable, the code's
-// one step, worked out without the runner; false in `known` when the runner
-// must run.
-inline bool lone_comparison(const Interpreter& interp, const NumericCode& code, bool& known) {
-    const NumericStep& step = code.steps.front();
-    double l = 0.0;
-    double r = step.constant;
-    known = interp.variables.cell(step.var).arithmetic_number(l) &&
-            (step.var2 < 0 || interp.variables.cell(step.var2).arithmetic_number(r));
-    switch (code.relation) {
+// Whether `l` and `r` stand in `relation`; a NaN is unordered.
+inline bool holds(Relation relation, double l, double r) {
+    switch (relation) {
         case Relation::Eq:
             return l == r;
         case Relation::Ne:
@@ -163,13 +158,28 @@ inline bool lone_comparison(const Interpreter& interp, const NumericCode& code, 
     return false;
 }
 
+// A lone comparison worked out without the runner; false in `known` when
+// the runner must run.
+inline bool lone_comparison(Interpreter& interp, const NumericCode& code, bool& known) {
+    const NumericStep& first = code.steps[0];
+    double l = 0.0;
+    double r = first.constant;
+    if (code.lone_comparison == LoneComparison::Elements) {
+        known = lone_element(interp, first, l) && lone_element(interp, code.steps[1], r);
+    } else {
+        known = interp.variables.cell(first.var).arithmetic_number(l) &&
+                (first.var2 < 0 || interp.variables.cell(first.var2).arithmetic_number(r));
+    }
+    return holds(code.relation, l, r);
+}
+
 // The truth of a comparison whose code already exists; false in `known` when
 // the caller must evaluate the condition itself.
 inline bool quick_truth(Interpreter& interp, const ExprNode& node, bool& known) {
     const NumericCode* code = node.numeric_code.get();
     known = false;
     if (code == nullptr || !code->comparison || !interp.numeric_names_are_plain()) return false;
-    if (code->lone_comparison) {
+    if (code->lone_comparison != LoneComparison::None) {
         const bool truth = lone_comparison(interp, *code, known);
         if (known) return truth;
     }
