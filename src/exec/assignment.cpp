@@ -558,6 +558,10 @@ bool assign_with_calls_applies(const Interpreter& interp) {
 
 }  // namespace
 
+bool execute_assign_with_calls(Interpreter& interp, const AssignStmt& s) {
+    return assign_with_calls(interp, s);
+}
+
 // ' [LET] name [(s1 [, s2])] (= | op=) expression
 bool execute_assign(Interpreter& interp, const AssignStmt& s) {
     // The common cases, once the value's code exists: a number into a numeric

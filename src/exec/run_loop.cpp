@@ -25,6 +25,8 @@ namespace {
                 interp.variables.assign_number(s.target.var_id, x);
                 return false;
             }
+            if (s.value_calls == 1 && !interp.stack_low())
+                return execute_assign_with_calls(interp, s);
         } else if (s.index2 == nullptr) {
             double i = 0.0;
             double* at = nullptr;

@@ -62,6 +62,9 @@ bool execute_dim_as(Interpreter& interp, const DimAsStmt& s);
 bool execute_redim(Interpreter& interp, const RedimStmt& s);
 bool execute_erase(Interpreter& interp, const EraseStmt& s);
 bool execute_assign(Interpreter& interp, const AssignStmt& s);
+// ' v = f(a) + f(b) into a numeric variable (AssignStmt::value_calls), for when
+// no TYPE instance or string declaration exists and the stack has room.
+bool execute_assign_with_calls(Interpreter& interp, const AssignStmt& s);
 bool execute_substr_assign(Interpreter& interp, const SubstrAssignStmt& s);
 bool execute_swap(Interpreter& interp, const SwapStmt& s);
 bool execute_inc_dec(Interpreter& interp, const IncDecStmt& s);
