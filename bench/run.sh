@@ -3,7 +3,8 @@
 # workload written for yabasic, brandy, Lua 5.4 and Python 3 (peers/NAME.yab,
 # .bbc, .lua, .py), and prints the ratio mirvel / peer
 # measured in the same run (CPU time, the median of $RUNS runs, or the best with
-# STAT=best). A ratio below 1 means mirvel is faster.
+# STAT=best; the runs of mirvel and its peers take turns). A ratio below 1
+# means mirvel is faster.
 #   bench/run.sh [workload ...]      (default: every *.mvl here, then the
 #                                     kernel micro-benchmark in kernel/)
 #   INSTALL_PEERS=1 bench/run.sh     installs the peers with apt-get first
@@ -29,17 +30,18 @@ if [[ ! -x "$MIRVEL" ]]; then
     exit 1
 fi
 
-# CPU time (user + sys, seconds) of $RUNS runs of a command, their median or
-# (STAT=best) their minimum; its output (stdout, or stderr for brandy) goes to
-# the file named by $OUT.
-best_time() {
-    local times=() t
-    for ((r = 0; r < RUNS; r++)); do
-        local TIMEFORMAT="%U %S"
-        t=$( { time "$@" >"$OUT.stdout" 2>"$OUT.stderr"; } 2>&1 | awk '{print $1 + $2}')
-        times+=("$t")
-    done
-    printf '%s\n' "${times[@]}" | sort -g | awk -v stat="$STAT" '
+# CPU time (user + sys, seconds) of one run of a command; its output (stdout,
+# or stderr for brandy) goes to the files named by $1.stdout and $1.stderr.
+run_once() {
+    local out=$1
+    shift
+    local TIMEFORMAT="%U %S"
+    { time "$@" >"$out.stdout" 2>"$out.stderr"; } 2>&1 | awk '{print $1 + $2}'
+}
+
+# The median (or, with STAT=best, the minimum) of the times on stdin.
+summary() {
+    sort -g | awk -v stat="$STAT" '
         { v[NR] = $1 }
         END {
             if (stat == "best") print v[1]
@@ -48,43 +50,57 @@ best_time() {
         }'
 }
 
-OUT=$(mktemp)
-trap 'rm -f "$OUT" "$OUT".*' EXIT
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
 workloads=("$@")
 if ((${#workloads[@]} == 0)); then
     for f in *.mvl; do workloads+=("${f%.mvl}"); done
 fi
 
-# peer NAME SUFFIX COMMAND...: times peers/$w.SUFFIX with COMMAND when both exist,
-# checks its result against mirvel's, and appends "time ratio" to the row.
-peer() {
-    local name=$1 suffix=$2
-    shift 2
-    local t="-" ratio="-"
-    if command -v "$1" >/dev/null && [[ -f "peers/$w.$suffix" ]]; then
-        t=$(best_time "$@" "peers/$w.$suffix")
-        local result
-        if [[ "$name" == brandy ]]; then
-            result=$(grep -v '^heap.c' "$OUT.stderr" | tr -d ' \r\n')
-        else
-            result=$(tr -d ' \r\n' <"$OUT.stdout")
-        fi
-        [[ "$result" == "$mine" ]] || echo "  $w: $name's result differs: $result" >&2
-        ratio=$(awk -v a="$m" -v b="$t" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
-    fi
-    row+=$(printf " %10s %8s" "$t" "$ratio")
-}
+# The peers: name, file suffix, command (before the file name).
+peer_names=(yabasic brandy lua5.4 python3)
+peer_suffixes=(yab bbc lua py)
+peer_commands=("yabasic" "brandy -quit" "lua5.4" "$PYTHON")
 
 printf "%-10s %10s %10s %8s %10s %8s %10s %8s %10s %8s\n" workload mirvel \
     yabasic ratio brandy ratio lua5.4 ratio python3 ratio
 for w in "${workloads[@]}"; do
-    m=$(best_time "$MIRVEL" --batch "$w.mvl")
-    mine=$(tr -d ' \r\n' <"$OUT.stdout")
+    # Which peers have this workload and are installed.
+    present=()
+    for k in "${!peer_names[@]}"; do
+        read -ra cmd <<<"${peer_commands[$k]}"
+        if command -v "${cmd[0]}" >/dev/null && [[ -f "peers/$w.${peer_suffixes[$k]}" ]]; then
+            present+=("$k")
+        fi
+    done
+    # Round by round, mirvel then each peer once, so that a slow spell of the
+    # shared machine falls on all of them alike.
+    : >"$OUT/mirvel.times"
+    for k in "${present[@]}"; do : >"$OUT/$k.times"; done
+    for ((r = 0; r < RUNS; r++)); do
+        run_once "$OUT/mirvel" "$MIRVEL" --batch "$w.mvl" >>"$OUT/mirvel.times"
+        for k in "${present[@]}"; do
+            read -ra cmd <<<"${peer_commands[$k]}"
+            run_once "$OUT/$k" "${cmd[@]}" "peers/$w.${peer_suffixes[$k]}" >>"$OUT/$k.times"
+        done
+    done
+    m=$(summary <"$OUT/mirvel.times")
+    mine=$(tr -d ' \r\n' <"$OUT/mirvel.stdout")
     row=$(printf "%-10s %10s" "$w" "$m")
-    peer yabasic yab yabasic
-    peer brandy bbc brandy -quit
-    peer lua5.4 lua lua5.4
-    peer python3 py "$PYTHON"
+    for k in "${!peer_names[@]}"; do
+        t="-" ratio="-"
+        if [[ " ${present[*]} " == *" $k "* ]]; then
+            t=$(summary <"$OUT/$k.times")
+            if [[ "${peer_names[$k]}" == brandy ]]; then
+                result=$(grep -v '^heap.c' "$OUT/$k.stderr" | tr -d ' \r\n')
+            else
+                result=$(tr -d ' \r\n' <"$OUT/$k.stdout")
+            fi
+            [[ "$result" == "$mine" ]] || echo "  $w: ${peer_names[$k]}'s result differs: $result" >&2
+            ratio=$(awk -v a="$m" -v b="$t" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')
+        fi
+        row+=$(printf " %10s %8s" "$t" "$ratio")
+    done
     echo "$row"
 done
 if (($# == 0)) && command -v "${CXX:-g++}" >/dev/null; then
