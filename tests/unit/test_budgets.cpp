@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "driver/interpreter.h"
 #include "driver/run_source.h"
@@ -40,6 +41,21 @@ TEST_F(BudgetTest, StatementBudgetEndsEndlessLoopsAtEveryLevel) {
                "PRINT \"never\"\n");
     EXPECT_TRUE(interp_.statement_budget_spent());
     EXPECT_EQ(output(), "start\n");
+}
+
+TEST_F(BudgetTest, StatementBudgetCountsEveryStatementExactly) {
+    // DO, the assignment and LOOP each count: 1,000 statements are 333 rounds
+    // and one more DO, longer than one countdown of the run loop (1,024) or
+    // well inside it.
+    for (const auto& [budget, rounds] :
+         {std::pair{1000, 333.0}, std::pair{2500, 833.0}, std::pair{3, 1.0}, std::pair{1, 0.0}}) {
+        Interpreter interp{make_platform(), true};
+        interp.set_statement_budget(static_cast<uint64_t>(budget));
+        run_source(interp, "DO\n  n = n + 1\nLOOP\n");
+        EXPECT_TRUE(interp.statement_budget_spent());
+        const int32_t n = interp.variables.lookup("n");
+        EXPECT_EQ(n < 0 ? 0.0 : interp.variables.read_number(n), rounds) << budget;
+    }
 }
 
 TEST_F(BudgetTest, WithoutABudgetNothingIsCounted) {
