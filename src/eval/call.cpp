@@ -67,23 +67,6 @@ int32_t function_of(const Interpreter& interp, const ExprNode& node) {
 // declines the general path evaluates them all again, in order, as usual.
 constexpr size_t kNumberArgs = 4;  // more arguments take the general path
 
-// quick_number for an argument: the code of `v - c` or `v + c` (one step and
-// the end), the usual argument of a recursive call, is run here without the
-// runner's set-up.
-inline bool quick_argument(Interpreter& interp, const ExprNode& node, double& out) {
-    const NumericCode* code = node.numeric_code.get();
-    if (code != nullptr && code->steps.size() == 2) {
-        const NumericStep& step = code->steps.front();
-        if (step.op == NumericOp::AddVarConst || step.op == NumericOp::SubVarConst) {
-            double v = 0.0;
-            if (!interp.variables.cell(step.var).arithmetic_number(v)) return false;
-            out = step.op == NumericOp::AddVarConst ? v + step.constant : v - step.constant;
-            return true;
-        }
-    }
-    return quick_number(interp, node, out);
-}
-
 // The node's `count` arguments (at most kNumberArgs) as plain numbers.
 [[gnu::always_inline]] inline bool number_arguments(Interpreter& interp, const ExprNode& node,
                                                     size_t count,
@@ -95,7 +78,8 @@ inline bool quick_argument(Interpreter& interp, const ExprNode& node, double& ou
         // Compiled code (`v - 1` without the runner's set-up), a literal or a
         // plain variable first; else the evaluator's own attempt on doubles
         // (which compiles the code).
-        if (plain_names && arg != nullptr && quick_argument(interp, *arg, numbers[i])) continue;
+        if (plain_names && arg != nullptr && quick_shifted_number(interp, *arg, numbers[i]))
+            continue;
         if (!evaluate_plain_number(interp, arg, numbers[i])) return false;
     }
     return true;

@@ -123,9 +123,10 @@ inline bool quick_number(Interpreter& interp, const ExprNode& node, double& out)
     return false;
 }
 
-// quick_number for a subscript: the one-step code of "v + c" or "v - c" (a
-// neighbouring element) is run here, without the runner's set-up.
-inline bool quick_subscript(Interpreter& interp, const ExprNode& node, double& out) {
+// quick_number that also runs the one-step code of "v + c" or "v - c" itself,
+// without the runner's set-up: the usual subscript of a neighbouring element
+// and argument of a recursive call.
+inline bool quick_shifted_number(Interpreter& interp, const ExprNode& node, double& out) {
     const NumericCode* code = node.numeric_code.get();
     if (code != nullptr && code->steps.size() == 2) {  // the step and End
         const NumericStep& step = code->steps.front();

@@ -563,28 +563,17 @@ bool execute_assign_with_calls(Interpreter& interp, const AssignStmt& s) {
 }
 
 // ' [LET] name [(s1 [, s2])] (= | op=) expression
+// The statement loop has tried the quick paths first (assign_quickly in
+// run_loop.cpp); of those, only an element store through a stale view is
+// left, which finds its array by name and refills the view.
 bool execute_assign(Interpreter& interp, const AssignStmt& s) {
-    // The common cases, once the value's code exists: a number into a numeric
-    // variable or into an element of a numeric array.
-    if (s.numeric_target == 1 && s.value != nullptr && interp.numeric_names_are_plain()) {
+    if (s.numeric_target == 1 && s.value != nullptr && s.index1 != nullptr && s.index2 == nullptr &&
+        interp.numeric_names_are_plain()) {
         double x = 0.0;
-        if (s.index1 == nullptr) {
-            if (quick_number(interp, *s.value, x)) {
-                interp.variables.assign_number(s.target.var_id, x);
-                return false;
-            }
-            if (s.value_calls == 1 && assign_with_calls_applies(interp))
-                return assign_with_calls(interp, s);
-        } else if (s.index2 == nullptr) {
-            double i = 0.0;
-            if (quick_number(interp, *s.value, x) && quick_subscript(interp, *s.index1, i)) {
-                if (double* at = nullptr; interp.arrays.view_element(s.element_view, i, at)) {
-                    *at = x;
-                    return false;
-                }
-                if (store_found_element(interp, s, x, i)) return false;
-            }
-        }
+        double i = 0.0;
+        if (quick_number(interp, *s.value, x) && quick_shifted_number(interp, *s.index1, i) &&
+            store_found_element(interp, s, x, i))
+            return false;
     }
     return assign_in_general(interp, s);
 }

@@ -30,7 +30,7 @@ namespace {
         } else if (s.index2 == nullptr) {
             double i = 0.0;
             double* at = nullptr;
-            if (quick_number(interp, *s.value, x) && quick_subscript(interp, *s.index1, i) &&
+            if (quick_number(interp, *s.value, x) && quick_shifted_number(interp, *s.index1, i) &&
                 interp.arrays.view_element(s.element_view, i, at)) {
                 *at = x;
                 return false;
